@@ -1,0 +1,7 @@
+#include "db/sqlite/OracleFunctions.h"
+
+namespace db::sqlite {
+
+void registerOracleFunctions(sqlite3*) {}
+
+}  // namespace db::sqlite

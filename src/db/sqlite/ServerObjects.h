@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/Value.h"
+
+namespace db::sqlite {
+
+class Session;
+
+// A server routine (package function or procedure, or standalone one). Gets
+// the argument values in order; a procedure returns an unassigned Value.
+using Routine = std::function<Value(Session&, const std::vector<Value>& args)>;
+
+// Checks a role's password; true enables the role.
+using RoleCheck = std::function<bool(Session&, const std::string& password)>;
+
+// Runs on every new connection after it opens (session tables, settings).
+using ConnectHook = std::function<void(Session&)>;
+
+// The process-wide registry of server-side objects the dialect resolves names
+// against. Names are full and upper case ("VORNA.PKG_VORNA.GET_EMPRESA");
+// lookups ignore letter case. Register before connecting.
+class ServerObjects {
+public:
+    static ServerObjects& global();
+
+    void addRoutine(const std::string& fullName, Routine routine);
+    void addPackageVariable(const std::string& fullName, Value initial);
+    // A sequence whose values live in the database file.
+    void addSequence(const std::string& fullName, int64_t startWith = 1);
+    void addRole(const std::string& name, RoleCheck check);
+    void addConnectHook(ConnectHook hook);
+
+    const Routine* routine(const std::string& fullName) const;
+    const Value* packageVariableInitial(const std::string& fullName) const;
+    bool hasSequence(const std::string& fullName) const;
+    const int64_t* sequenceStart(const std::string& fullName) const;
+    const RoleCheck* role(const std::string& name) const;
+    const std::vector<ConnectHook>& connectHooks() const { return hooks_; }
+    // True when some registered routine, variable or sequence starts with this
+    // dotted prefix ("VORNA.PKG_VORNA"): the name is a package, not a table.
+    bool isPackage(const std::string& fullName) const;
+
+private:
+    std::map<std::string, Routine> routines_;
+    std::map<std::string, Value> variables_;
+    std::map<std::string, int64_t> sequences_;
+    std::map<std::string, RoleCheck> roles_;
+    std::vector<ConnectHook> hooks_;
+};
+
+}  // namespace db::sqlite
