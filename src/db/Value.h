@@ -63,4 +63,7 @@ private:
     std::variant<UnassignedTag, NullTag, int64_t, double, std::string, DateTime> data_;
 };
 
+// The explicit null-to-text helper: like asString, but Null reads "" too.
+std::string varToStr(const Value& value);
+
 }  // namespace db

@@ -16,7 +16,8 @@ public:
     virtual ~Catalog() = default;
     // The table's columns in definition order with their field types; empty
     // when no such table (or view) exists.
-    virtual std::vector<std::pair<std::string, FieldType>> tableColumns(const std::string& table) = 0;
+    virtual std::vector<std::pair<std::string, FieldType>> tableColumns(
+        const std::string& table) = 0;
 };
 
 }  // namespace db::sqlite

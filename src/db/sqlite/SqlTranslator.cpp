@@ -1,30 +1,1039 @@
 #include "db/sqlite/SqlTranslator.h"
 
+#include <sqlite3.h>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
 #include "db/Tokenizer.h"
+#include "db/sqlite/Catalog.h"
+#include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/ServerObjects.h"
+#include "db/sqlite/SqlParser.h"
+#include "db/sqlite/TranslationError.h"
+#include "db/sqlite/TranslationScope.h"
 
 namespace db::sqlite {
 
-// Placeholder until the dialect translator lands: parameters become ?N, the
-// rest passes through.
-Translation translateSql(std::string_view oracleText, Catalog&, const ServerObjects&) {
+namespace {
+
+using ast::Expr;
+using ast::Ident;
+using Kind = Expr::Kind;
+
+constexpr std::array<std::string_view, 6> kSchemas = {"VORNA",     "VORNA_PCP", "VORNA_VEN",
+                                                      "VORNA_FIS", "VORNA_MAT", "VORNA_PEC"};
+
+bool isSchema(const Ident& ident) {
+    if (ident.quoted)
+        return false;
+    for (std::string_view schema : kSchemas) {
+        if (ident.name == schema)
+            return true;
+    }
+    return false;
+}
+
+bool isSchemaWord(const Token& token) {
+    for (std::string_view schema : kSchemas) {
+        if (token.isWord(schema))
+            return true;
+    }
+    return false;
+}
+
+void appendQuoted(std::string& out, std::string_view name) {
+    out += '"';
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+bool isPlainName(const std::string& name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain)
+            return false;
+    }
+    return !sqlite3_keyword_check(name.data(), static_cast<int>(name.size()));
+}
+
+// An identifier as SQLite reads it: bare when that is unambiguous, else quoted.
+void appendIdent(std::string& out, const std::string& name) {
+    if (isPlainName(name)) {
+        out += name;
+    } else {
+        appendQuoted(out, name);
+    }
+}
+
+std::string dottedName(const std::vector<Ident>& parts) {
+    std::string name;
+    for (const Ident& part : parts) {
+        if (!name.empty())
+            name += '.';
+        name += part.name;
+    }
+    return upperAscii(name);
+}
+
+[[noreturn]] void raiseInvalidIdentifier(const std::vector<Ident>& parts) {
+    std::string text;
+    for (const Ident& part : parts) {
+        if (!text.empty())
+            text += '.';
+        appendQuoted(text, part.name);
+    }
+    raiseOracleError(904, text + ": invalid identifier");
+}
+
+std::string sqlLiteral(std::string_view text) {
+    std::string out;
+    out += '\'';
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+bool isAggregateCall(const Expr& e) {
+    if (e.kind != Kind::Function || e.names.size() != 1 || e.names[0].quoted)
+        return false;
+    const OracleBuiltin* builtin = findOracleBuiltin(e.names[0].name);
+    return builtin && builtin->form == OracleBuiltin::Form::Aggregate;
+}
+
+bool containsAggregate(const Expr& e) {
+    if (isAggregateCall(e))
+        return true;
+    for (const ast::ExprPtr& arg : e.args) {
+        if (containsAggregate(*arg))
+            return true;
+    }
+    return false;
+}
+
+// A TO_CHAR, TRUNC or ROUND model naming date elements means a date argument.
+bool isDateModel(const Expr& e) {
+    if (e.kind != Kind::String)
+        return false;
+    std::string model = upperAscii(e.text);
+    for (std::string_view element : {"DD", "MM", "YY", "HH", "MI", "SS"}) {
+        if (model.find(element) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+FieldType typeOfValue(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Integer:
+        case Value::Kind::Double:
+            return FieldType::Float;
+        case Value::Kind::Text:
+            return FieldType::String;
+        case Value::Kind::DateTime:
+            return FieldType::DateTime;
+        default:
+            return FieldType::Unknown;
+    }
+}
+
+bool isDate(FieldType type) {
+    return type == FieldType::DateTime || type == FieldType::Date;
+}
+
+// A translated expression and the type Oracle would report for it.
+struct Sql {
+    std::string text;
+    FieldType type = FieldType::Unknown;
+    const std::string* columnName = nullptr;  // set for a plain column reference
+};
+
+struct QuerySql {
+    std::string text;
+    std::vector<ColumnInfo> columns;
+};
+
+class Translator {
+public:
+    Translator(const std::vector<Token>& tokens, Catalog& catalog, const ServerObjects& objects)
+        : tokens_(tokens), catalog_(catalog), objects_(objects) {}
+
+    Translation translate(const ast::Statement& statement);
+
+private:
+    const std::vector<Token>& tokens_;
+    Catalog& catalog_;
+    const ServerObjects& objects_;
+    std::unordered_map<std::string, ColumnSet> tables_;
+    std::deque<ColumnSet> derived_;
+    std::vector<std::pair<Ident, const ColumnSet*>> commonTables_;
+
+    Translation insert(const ast::Statement& statement);
+    Translation update(const ast::Statement& statement);
+    Translation remove(const ast::Statement& statement);
+    Translation createView(const ast::Statement& statement);
+
+    const ColumnSet& table(const std::vector<Ident>& name, std::string& emitted);
+    const ColumnSet* catalogTable(const std::string& name);
+    Source tableSource(const ast::Statement& statement, std::string& emitted);
+
+    QuerySql query(const ast::Query& q, const Scope* outer, bool scalar);
+    QuerySql compound(const ast::Query& q, const Scope* outer);
+    QuerySql core(const ast::SelectCore& c, const Scope* outer, bool wrapSingle,
+                  const ast::Query& owner);
+    std::string fromClause(const ast::SelectCore& c, Scope& scope);
+    void selectItem(const ast::SelectItem& item, const Scope& scope, bool wrapSingle,
+                    QuerySql& out);
+    void expandStar(const Expr& star, const Scope& scope, QuerySql& out);
+    std::string orderBy(const ast::Query& q, const std::vector<ColumnInfo>& outputs,
+                        const Scope* scope);
+    std::string rowLimits(const ast::Query& q, const Scope* outer);
+    std::string defaultColumnName(const ast::SelectItem& item) const;
+
+    Sql expr(const Expr& e, const Scope* scope);
+    std::string exprList(const std::vector<ast::ExprPtr>& list, size_t from, const Scope* scope);
+    Sql name(const Expr& e, const Scope* scope);
+    std::optional<Sql> column(const std::vector<Ident>& parts, const Scope* scope);
+    std::optional<Sql> serverObject(const std::vector<Ident>& parts);
+    Sql function(const Expr& e, const Scope* scope);
+    Sql builtin(const OracleBuiltin& f, const Expr& e, const Scope* scope);
+    Sql decode(const Expr& e, const Scope* scope);
+    Sql binary(const Expr& e, const Scope* scope);
+    Sql concat(const Expr& e, const Scope* scope);
+    Sql caseExpr(const Expr& e, const Scope* scope);
+    Sql scalarSubquery(const Expr& e, const Scope* scope);
+    Sql predicate(const Expr& e, const Scope* scope);
+};
+
+// ---- statements ----------------------------------------------------------
+
+Translation Translator::translate(const ast::Statement& statement) {
+    using StatementKind = ast::Statement::Kind;
+    switch (statement.kind) {
+        case StatementKind::Insert:
+            return insert(statement);
+        case StatementKind::Update:
+            return update(statement);
+        case StatementKind::Delete:
+            return remove(statement);
+        case StatementKind::CreateView:
+            return createView(statement);
+        case StatementKind::Select:
+            break;
+    }
+    QuerySql result = query(*statement.query, nullptr, false);
     Translation t;
-    Tokenized tk = tokenize(oracleText);
-    bool first = true;
-    for (const Token& tok : tk.tokens) {
-        if (first && tok.kind == Token::Kind::Word) {
-            first = false;
-            std::string w = upperAscii(tok.text);
-            t.kind = (w == "SELECT" || w == "WITH")
-                         ? Translation::Kind::Query
-                         : (w == "CREATE" || w == "DROP" || w == "ALTER") ? Translation::Kind::Ddl
-                                                                          : Translation::Kind::Dml;
+    t.kind = Translation::Kind::Query;
+    t.sql = std::move(result.text);
+    t.columns = std::move(result.columns);
+    return t;
+}
+
+Source Translator::tableSource(const ast::Statement& statement, std::string& emitted) {
+    Source source;
+    source.columns = &table(statement.table, emitted);
+    source.exposed = statement.alias ? *statement.alias : statement.table.back();
+    if (statement.alias) {
+        emitted += " AS ";
+        appendIdent(emitted, statement.alias->name);
+    }
+    return source;
+}
+
+Translation Translator::insert(const ast::Statement& statement) {
+    Translation t;
+    t.kind = Translation::Kind::Dml;
+    std::string target;
+    Source source = tableSource(statement, target);
+    t.sql = "INSERT INTO " + target;
+    if (!statement.columns.empty()) {
+        t.sql += " (";
+        for (size_t i = 0; i < statement.columns.size(); ++i) {
+            const Ident& column = statement.columns[i];
+            if (!source.columns->find(column.name))
+                raiseInvalidIdentifier({column});
+            if (i > 0)
+                t.sql += ", ";
+            appendIdent(t.sql, column.name);
         }
-        if (tok.kind == Token::Kind::Parameter) {
-            t.sql += "?" + std::to_string(++t.parameterCount);
-        } else {
-            t.sql += tok.text;
+        t.sql += ')';
+    }
+    size_t expected =
+        statement.columns.empty() ? source.columns->columns().size() : statement.columns.size();
+    size_t given;
+    Scope none;
+    if (statement.query) {
+        QuerySql rows = query(*statement.query, nullptr, false);
+        given = rows.columns.size();
+        t.sql += ' ' + rows.text;
+    } else {
+        given = statement.values.size();
+        t.sql += " VALUES (" + exprList(statement.values, 0, &none) + ')';
+    }
+    if (given > expected)
+        raiseOracleError(913, "too many values");
+    if (given < expected)
+        raiseOracleError(947, "not enough values");
+    return t;
+}
+
+Translation Translator::update(const ast::Statement& statement) {
+    Translation t;
+    t.kind = Translation::Kind::Dml;
+    std::string target;
+    Scope scope;
+    scope.sources.push_back(tableSource(statement, target));
+    const ColumnSet& columns = *scope.sources.back().columns;
+    t.sql = "UPDATE " + target + " SET ";
+    for (size_t i = 0; i < statement.assignments.size(); ++i) {
+        const ast::Assignment& assignment = statement.assignments[i];
+        if (!columns.find(assignment.column.name))
+            raiseInvalidIdentifier({assignment.column});
+        if (i > 0)
+            t.sql += ", ";
+        appendIdent(t.sql, assignment.column.name);
+        t.sql += " = " + expr(*assignment.value, &scope).text;
+    }
+    if (statement.where)
+        t.sql += " WHERE " + expr(*statement.where, &scope).text;
+    return t;
+}
+
+Translation Translator::remove(const ast::Statement& statement) {
+    Translation t;
+    t.kind = Translation::Kind::Dml;
+    std::string target;
+    Scope scope;
+    scope.sources.push_back(tableSource(statement, target));
+    t.sql = "DELETE FROM " + target;
+    if (statement.where)
+        t.sql += " WHERE " + expr(*statement.where, &scope).text;
+    return t;
+}
+
+Translation Translator::createView(const ast::Statement& statement) {
+    Translation t;
+    t.kind = Translation::Kind::Ddl;
+    std::vector<Ident> name = statement.table;
+    if (name.size() == 2 && isSchema(name[0]))
+        name.erase(name.begin());
+    if (name.size() != 1)
+        raiseOracleError(903, "invalid table name");
+    t.sql = "CREATE VIEW ";
+    appendIdent(t.sql, name[0].name);
+    if (!statement.columns.empty()) {
+        t.sql += " (";
+        for (size_t i = 0; i < statement.columns.size(); ++i) {
+            if (i > 0)
+                t.sql += ", ";
+            appendIdent(t.sql, statement.columns[i].name);
+        }
+        t.sql += ')';
+    }
+    t.sql += " AS " + query(*statement.query, nullptr, false).text;
+    return t;
+}
+
+// ---- tables --------------------------------------------------------------
+
+const ColumnSet* Translator::catalogTable(const std::string& name) {
+    auto it = tables_.find(name);
+    if (it != tables_.end())
+        return &it->second;
+    std::vector<ColumnInfo> columns;
+    if (name == "DUAL") {
+        columns.push_back({"DUMMY", FieldType::String});
+    } else {
+        for (auto& [column, type] : catalog_.tableColumns(name)) {
+            columns.push_back({std::move(column), type});
         }
     }
+    if (columns.empty())
+        return nullptr;
+    return &tables_.emplace(name, ColumnSet(std::move(columns))).first->second;
+}
+
+// Tables live under their bare names; the schema only tells Oracle where to look.
+const ColumnSet& Translator::table(const std::vector<Ident>& name, std::string& emitted) {
+    const Ident* bare = nullptr;
+    if (name.size() == 1) {
+        bare = &name[0];
+    } else if (name.size() == 2 && isSchema(name[0])) {
+        bare = &name[1];
+    }
+    if (!bare)
+        raiseOracleError(942, "table or view does not exist");
+    appendIdent(emitted, bare->name);
+    if (name.size() == 1) {
+        for (auto it = commonTables_.rbegin(); it != commonTables_.rend(); ++it) {
+            if (it->first == *bare)
+                return *it->second;
+        }
+    }
+    const ColumnSet* columns = catalogTable(bare->name);
+    if (!columns)
+        raiseOracleError(942, "table or view does not exist");
+    return *columns;
+}
+
+// ---- queries -------------------------------------------------------------
+
+QuerySql Translator::query(const ast::Query& q, const Scope* outer, bool scalar) {
+    size_t commonTablesBefore = commonTables_.size();
+    std::string with;
+    for (const ast::CommonTable& common : q.with) {
+        QuerySql inner = query(*common.query, outer, false);
+        with += with.empty() ? "WITH " : ", ";
+        appendIdent(with, common.name.name);
+        with += " AS (" + inner.text + ')';
+        commonTables_.emplace_back(common.name, &derived_.emplace_back(std::move(inner.columns)));
+    }
+    QuerySql result;
+    if (q.terms.size() == 1 && q.terms[0].core) {
+        const ast::SelectCore& c = *q.terms[0].core;
+        bool wrapSingle = scalar && !c.distinct && c.groupBy.empty() && !c.having &&
+                          q.orderBy.empty() && !q.offset && !q.fetchFirst && c.items.size() == 1 &&
+                          c.items[0].expr->kind != Kind::Star &&
+                          !containsAggregate(*c.items[0].expr);
+        result = core(c, outer, wrapSingle, q);
+    } else if (q.terms.size() == 1 && q.orderBy.empty() && !q.offset && !q.fetchFirst) {
+        result = query(*q.terms[0].nested, outer, scalar);
+    } else {
+        result = compound(q, outer);
+    }
+    result.text += rowLimits(q, outer);
+    if (!with.empty())
+        result.text = with + ' ' + result.text;
+    commonTables_.resize(commonTablesBefore);
+    return result;
+}
+
+// SQLite takes no parentheses around the members of a compound query, so a
+// parenthesised member becomes a subquery of its own.
+QuerySql Translator::compound(const ast::Query& q, const Scope* outer) {
+    QuerySql result;
+    for (size_t i = 0; i < q.terms.size(); ++i) {
+        const ast::QueryTerm& term = q.terms[i];
+        QuerySql member;
+        if (term.core) {
+            member = core(*term.core, outer, false, ast::Query{});
+        } else {
+            member = query(*term.nested, outer, false);
+            member.text = "SELECT * FROM (" + member.text + ')';
+        }
+        if (i == 0) {
+            result.columns = std::move(member.columns);
+        } else {
+            if (member.columns.size() != result.columns.size()) {
+                raiseOracleError(1789, "query block has incorrect number of result columns");
+            }
+            for (size_t k = 0; k < member.columns.size(); ++k) {
+                if (result.columns[k].type == FieldType::Unknown) {
+                    result.columns[k].type = member.columns[k].type;
+                }
+            }
+            result.text += ' ';
+            result.text += q.setOperators[i - 1];
+            result.text += ' ';
+        }
+        result.text += member.text;
+    }
+    result.text += orderBy(q, result.columns, nullptr);
+    return result;
+}
+
+QuerySql Translator::core(const ast::SelectCore& c, const Scope* outer, bool wrapSingle,
+                          const ast::Query& owner) {
+    Scope scope;
+    scope.outer = outer;
+    std::string from = fromClause(c, scope);
+    QuerySql result;
+    result.text = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+    for (const ast::SelectItem& item : c.items)
+        selectItem(item, scope, wrapSingle, result);
+    result.text += " FROM " + from;
+    if (c.where)
+        result.text += " WHERE " + expr(*c.where, &scope).text;
+    if (!c.groupBy.empty())
+        result.text += " GROUP BY " + exprList(c.groupBy, 0, &scope);
+    if (c.having)
+        result.text += " HAVING " + expr(*c.having, &scope).text;
+    result.text += orderBy(owner, result.columns, &scope);
+    return result;
+}
+
+std::string Translator::fromClause(const ast::SelectCore& c, Scope& scope) {
+    std::vector<std::string> refs;
+    for (const ast::TableRef& ref : c.from) {
+        Source source;
+        std::string text;
+        if (ref.subquery) {
+            QuerySql inner = query(*ref.subquery, scope.outer, false);
+            source.columns = &derived_.emplace_back(std::move(inner.columns));
+            text = '(' + inner.text + ')';
+        } else {
+            source.columns = &table(ref.name, text);
+            source.exposed = ref.name.back();
+        }
+        if (ref.alias) {
+            source.exposed = *ref.alias;
+            text += ' ';
+            appendIdent(text, ref.alias->name);
+        }
+        source.joinedByName = !ref.usingColumns.empty() || ref.join.starts_with("NATURAL");
+        if (source.joinedByName && !scope.sources.empty())
+            scope.sources.back().joinedByName = true;
+        scope.sources.push_back(std::move(source));
+        refs.push_back(std::move(text));
+    }
+    std::string from;
+    for (size_t i = 0; i < c.from.size(); ++i) {
+        const ast::TableRef& ref = c.from[i];
+        if (i > 0)
+            from += ref.join.empty() ? std::string(", ") : " " + ref.join + " ";
+        from += refs[i];
+        if (ref.on)
+            from += " ON " + expr(*ref.on, &scope).text;
+        if (!ref.usingColumns.empty()) {
+            from += " USING (";
+            for (size_t k = 0; k < ref.usingColumns.size(); ++k) {
+                if (k > 0)
+                    from += ", ";
+                appendIdent(from, ref.usingColumns[k].name);
+            }
+            from += ')';
+        }
+    }
+    return from;
+}
+
+void Translator::selectItem(const ast::SelectItem& item, const Scope& scope, bool wrapSingle,
+                            QuerySql& out) {
+    if (item.expr->kind == Kind::Star)
+        return expandStar(*item.expr, scope, out);
+    Sql value = expr(*item.expr, &scope);
+    std::string name;
+    if (item.alias) {
+        name = item.alias->name;
+    } else if (value.columnName) {
+        name = *value.columnName;
+    } else {
+        name = defaultColumnName(item);
+    }
+    if (!out.columns.empty())
+        out.text += ", ";
+    if (wrapSingle) {
+        out.text += "ora_single(" + value.text + ')';
+    } else {
+        out.text += value.text;
+    }
+    out.text += " AS ";
+    appendQuoted(out.text, name);
+    out.columns.push_back({std::move(name), value.type});
+}
+
+void Translator::expandStar(const Expr& star, const Scope& scope, QuerySql& out) {
+    std::vector<Ident> qualifier = star.names;
+    if (qualifier.size() == 2 && isSchema(qualifier[0]))
+        qualifier.erase(qualifier.begin());
+    if (qualifier.size() > 1)
+        raiseInvalidIdentifier(star.names);
+    bool found = false;
+    for (const Source& source : scope.sources) {
+        if (!qualifier.empty() && source.exposed != qualifier[0])
+            continue;
+        found = true;
+        for (const ColumnInfo& column : source.columns->columns()) {
+            if (!out.columns.empty())
+                out.text += ", ";
+            if (source.exposed) {
+                appendIdent(out.text, source.exposed->name);
+                out.text += '.';
+            }
+            appendIdent(out.text, column.name);
+            out.text += " AS ";
+            appendQuoted(out.text, column.name);
+            out.columns.push_back(column);
+        }
+    }
+    if (!found)
+        raiseInvalidIdentifier(star.names);
+}
+
+// ORDER BY: a bare name of a result column means that column, as in Oracle.
+// Oracle sorts NULLs as the highest value, SQLite as the lowest.
+std::string Translator::orderBy(const ast::Query& q, const std::vector<ColumnInfo>& outputs,
+                                const Scope* scope) {
+    std::string text;
+    for (const ast::OrderItem& item : q.orderBy) {
+        text += text.empty() ? " ORDER BY " : ", ";
+        const Expr& e = *item.expr;
+        const ColumnInfo* output = nullptr;
+        if (e.kind == Kind::Name && e.names.size() == 1) {
+            for (const ColumnInfo& column : outputs) {
+                if (column.name == e.names[0].name)
+                    output = &column;
+            }
+        }
+        if (output) {
+            appendQuoted(text, output->name);
+        } else {
+            text += expr(e, scope).text;
+        }
+        if (item.descending)
+            text += " DESC";
+        bool nullsFirst = item.nullsFirst.value_or(item.descending);
+        text += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+    }
+    return text;
+}
+
+std::string Translator::rowLimits(const ast::Query& q, const Scope* outer) {
+    if (!q.offset && !q.fetchFirst)
+        return {};
+    std::string text = " LIMIT ";
+    text += q.fetchFirst ? expr(*q.fetchFirst, outer).text : "-1";
+    if (q.offset)
+        text += " OFFSET " + expr(*q.offset, outer).text;
+    return text;
+}
+
+// Oracle names an unaliased expression after its text: upper case, no blanks.
+std::string Translator::defaultColumnName(const ast::SelectItem& item) const {
+    std::string name;
+    for (size_t i = item.firstToken; i < item.endToken; ++i) {
+        const Token& token = tokens_[i];
+        if (token.is(Token::Kind::String) || token.is(Token::Kind::QuotedIdentifier)) {
+            name += token.source;
+        } else {
+            name += upperAscii(token.source);
+        }
+    }
+    return name;
+}
+
+// ---- expressions ---------------------------------------------------------
+
+std::string Translator::exprList(const std::vector<ast::ExprPtr>& list, size_t from,
+                                 const Scope* scope) {
+    std::string text;
+    for (size_t i = from; i < list.size(); ++i) {
+        if (i > from)
+            text += ", ";
+        text += expr(*list[i], scope).text;
+    }
+    return text;
+}
+
+Sql Translator::expr(const Expr& e, const Scope* scope) {
+    switch (e.kind) {
+        case Kind::Null:
+            return {"NULL"};
+        case Kind::Number:
+            return {std::string(e.text), FieldType::Float};
+        case Kind::String:
+            // Oracle stores no empty text: '' is NULL.
+            if (e.text == "''")
+                return {"NULL"};
+            return {std::string(e.text), FieldType::String};
+        case Kind::DateLiteral:
+            return {"ora_to_date(" + std::string(e.text) + ", 'YYYY-MM-DD')", FieldType::DateTime};
+        case Kind::Parameter:
+            return {'?' + std::to_string(e.parameterIndex)};
+        case Kind::Name:
+            return name(e, scope);
+        case Kind::Star:
+            raiseOracleError(936, "missing expression");
+        case Kind::Paren: {
+            Sql inner = expr(*e.args[0], scope);
+            return {'(' + inner.text + ')', inner.type};
+        }
+        case Kind::Row:
+            return {'(' + exprList(e.args, 0, scope) + ')'};
+        case Kind::Unary: {
+            Sql operand = expr(*e.args[0], scope);
+            if (e.text == "NOT")
+                return {"NOT " + operand.text};
+            // "--" would start a comment.
+            std::string separator = operand.text.starts_with('-') ? " " : "";
+            FieldType type = e.text == "-" ? FieldType::Float : operand.type;
+            return {std::string(e.text) + separator + operand.text, type};
+        }
+        case Kind::Binary:
+            return binary(e, scope);
+        case Kind::Function:
+            return function(e, scope);
+        case Kind::Case:
+            return caseExpr(e, scope);
+        case Kind::Subquery:
+            return scalarSubquery(e, scope);
+        default:
+            return predicate(e, scope);
+    }
+}
+
+Sql Translator::predicate(const Expr& e, const Scope* scope) {
+    std::string text;
+    if (e.kind == Kind::Exists)
+        return {"EXISTS (" + query(*e.query, scope, false).text + ')'};
+    text = expr(*e.args[0], scope).text;
+    const char* negation = e.negated ? " NOT" : "";
+    switch (e.kind) {
+        case Kind::IsNull:
+            text += e.negated ? " IS NOT NULL" : " IS NULL";
+            break;
+        case Kind::Like:
+            text += negation;
+            text += " LIKE " + expr(*e.args[1], scope).text;
+            if (e.args.size() > 2)
+                text += " ESCAPE " + expr(*e.args[2], scope).text;
+            break;
+        case Kind::Between:
+            text += negation;
+            text +=
+                " BETWEEN " + expr(*e.args[1], scope).text + " AND " + expr(*e.args[2], scope).text;
+            break;
+        default:  // In
+            text += negation;
+            text += " IN (";
+            text += e.query ? query(*e.query, scope, false).text : exprList(e.args, 1, scope);
+            text += ')';
+            break;
+    }
+    return {std::move(text)};
+}
+
+Sql Translator::name(const Expr& e, const Scope* scope) {
+    if (e.unqualifiedWord) {
+        const std::string& word = e.names[0].name;
+        if (word == "SYSDATE")
+            return {"ora_sysdate()", FieldType::DateTime};
+        if (word == "USER")
+            return {"ora_user()", FieldType::String};
+    }
+    if (e.names.size() >= 2) {
+        if (std::optional<Sql> object = serverObject(e.names))
+            return std::move(*object);
+    }
+    if (std::optional<Sql> found = column(e.names, scope))
+        return std::move(*found);
+    if (e.unqualifiedWord) {
+        const std::string& word = e.names[0].name;
+        if (word == "ROWNUM")
+            raiseUnsupported("ROWNUM");
+        if (word == "LEVEL")
+            raiseUnsupported("CONNECT BY");
+        if (word == "ROWID")
+            return {"ROWID"};
+    }
+    raiseInvalidIdentifier(e.names);
+}
+
+// Sequences, package routines called without parentheses and package variables.
+std::optional<Sql> Translator::serverObject(const std::vector<Ident>& parts) {
+    const Ident& last = parts.back();
+    if (!last.quoted && (last.name == "NEXTVAL" || last.name == "CURRVAL")) {
+        std::string sequence = dottedName({parts.begin(), parts.end() - 1});
+        if (!objects_.hasSequence(sequence))
+            raiseOracleError(2289, "sequence does not exist");
+        std::string call = last.name == "NEXTVAL" ? "ora_nextval(" : "ora_currval(";
+        return Sql{call + sqlLiteral(sequence) + ')', FieldType::Float};
+    }
+    std::string full = dottedName(parts);
+    if (objects_.routine(full))
+        return Sql{"ora_call(" + sqlLiteral(full) + ')'};
+    if (const Value* initial = objects_.packageVariableInitial(full)) {
+        return Sql{"ora_pkgvar(" + sqlLiteral(full) + ')', typeOfValue(*initial)};
+    }
+    return std::nullopt;
+}
+
+std::optional<Sql> Translator::column(const std::vector<Ident>& parts, const Scope* scope) {
+    size_t first = parts.size() == 3 && isSchema(parts[0]) ? 1 : 0;
+    size_t count = parts.size() - first;
+    if (count > 2)
+        return std::nullopt;
+    const Ident* qualifier = count == 2 ? &parts[first] : nullptr;
+    const Ident& columnName = parts.back();
+    for (const Scope* s = scope; s; s = s->outer) {
+        const ColumnInfo* match = nullptr;
+        const Source* matchSource = nullptr;
+        for (const Source& source : s->sources) {
+            if (qualifier && source.exposed != *qualifier)
+                continue;
+            const ColumnInfo* found = source.columns->find(columnName.name);
+            if (!found)
+                continue;
+            if (match && !(source.joinedByName && matchSource->joinedByName)) {
+                raiseOracleError(918, "column ambiguously defined");
+            }
+            if (!match) {
+                match = found;
+                matchSource = &source;
+            }
+        }
+        if (!match)
+            continue;
+        Sql sql;
+        if (qualifier) {
+            appendIdent(sql.text, qualifier->name);
+            sql.text += '.';
+        }
+        appendIdent(sql.text, match->name);
+        sql.type = match->type;
+        sql.columnName = &match->name;
+        return sql;
+    }
+    return std::nullopt;
+}
+
+Sql Translator::function(const Expr& e, const Scope* scope) {
+    if (e.names.size() == 1 && !e.names[0].quoted) {
+        if (const OracleBuiltin* f = findOracleBuiltin(e.names[0].name))
+            return builtin(*f, e, scope);
+    }
+    std::string full = dottedName(e.names);
+    if (e.names.size() < 2 || !objects_.routine(full))
+        raiseInvalidIdentifier(e.names);
+    if (e.star || e.distinct)
+        raiseOracleError(936, "missing expression");
+    std::string text = "ora_call(" + sqlLiteral(full);
+    for (const ast::ExprPtr& arg : e.args)
+        text += ", " + expr(*arg, scope).text;
+    return {text + ')'};
+}
+
+Sql Translator::builtin(const OracleBuiltin& f, const Expr& e, const Scope* scope) {
+    using Form = OracleBuiltin::Form;
+    using Result = OracleBuiltin::Result;
+    int count = e.star ? 1 : static_cast<int>(e.args.size());
+    if (count < f.minArgs || (f.maxArgs >= 0 && count > f.maxArgs)) {
+        raiseOracleError(909, "invalid number of arguments");
+    }
+    if (e.star && f.oracleName != "COUNT")
+        raiseOracleError(936, "missing expression");
+    if (e.distinct && f.form != Form::Aggregate) {
+        raiseOracleError(30482, "DISTINCT option not allowed for this function");
+    }
+    if (f.form == Form::Decode)
+        return decode(e, scope);
+    if (e.star)
+        return {"COUNT(*)", FieldType::Float};
+
+    std::vector<Sql> args;
+    args.reserve(e.args.size());
+    for (const ast::ExprPtr& arg : e.args)
+        args.push_back(expr(*arg, scope));
+    FieldType first = args[0].type;
+    std::string name(f.sqliteName);
+    FieldType type = FieldType::Unknown;
+    switch (f.result) {
+        case Result::Number:
+            type = FieldType::Float;
+            break;
+        case Result::Text:
+            type = FieldType::String;
+            break;
+        case Result::DateTime:
+            type = FieldType::DateTime;
+            break;
+        case Result::FirstKnownArgument:
+        case Result::FirstKnownAfterFirst:
+            for (size_t i = f.result == Result::FirstKnownArgument ? 0 : 1; i < args.size(); ++i) {
+                if (args[i].type != FieldType::Unknown) {
+                    type = args[i].type;
+                    break;
+                }
+            }
+            break;
+    }
+    bool dateModel = e.args.size() > 1 && isDateModel(*e.args[1]);
+    if (f.form == Form::DateOrNumber) {
+        bool isDateForm = isDate(first) || (first == FieldType::Unknown && dateModel);
+        name += isDateForm ? "_date" : "_num";
+        type = isDateForm ? FieldType::DateTime
+                          : (first == FieldType::Unknown ? FieldType::Unknown : FieldType::Float);
+    } else if (f.form == Form::ToChar) {
+        bool isText = first == FieldType::String || first == FieldType::Memo;
+        if (isText && args.size() == 1)
+            return {std::move(args[0].text), FieldType::String};
+        bool isDateForm = isDate(first) || (first == FieldType::Unknown && dateModel);
+        name += isDateForm ? "_date" : "_num";
+    }
+    std::string text = name + '(';
+    if (e.distinct)
+        text += "DISTINCT ";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += args[i].text;
+    }
+    return {text + ')', type};
+}
+
+// DECODE matches NULL with NULL, which IS does and = does not.
+Sql Translator::decode(const Expr& e, const Scope* scope) {
+    std::string subject = expr(*e.args[0], scope).text;
+    std::string text = "CASE";
+    FieldType type = FieldType::Unknown;
+    size_t i = 1;
+    auto result = [&](const Expr& r) {
+        Sql value = expr(r, scope);
+        if (type == FieldType::Unknown)
+            type = value.type;
+        return value.text;
+    };
+    for (; i + 1 < e.args.size(); i += 2) {
+        text += " WHEN " + subject + " IS " + expr(*e.args[i], scope).text;
+        text += " THEN " + result(*e.args[i + 1]);
+    }
+    if (i < e.args.size())
+        text += " ELSE " + result(*e.args[i]);
+    return {text + " END", type};
+}
+
+Sql Translator::binary(const Expr& e, const Scope* scope) {
+    std::string_view op = e.text;
+    if (op == "||")
+        return concat(e, scope);
+    Sql left = expr(*e.args[0], scope);
+    Sql right = expr(*e.args[1], scope);
+    if (op == "/")
+        return {"ora_div(" + left.text + ", " + right.text + ')', FieldType::Float};
+    FieldType type = FieldType::Unknown;
+    if (op == "+") {
+        type = isDate(left.type) || isDate(right.type) ? FieldType::DateTime : FieldType::Float;
+    } else if (op == "-") {
+        type = isDate(left.type) && !isDate(right.type) ? FieldType::DateTime : FieldType::Float;
+    } else if (op == "*") {
+        type = FieldType::Float;
+    }
+    return {left.text + ' ' + std::string(op) + ' ' + right.text, type};
+}
+
+// a || b || c is one call, so NULLs are skipped as Oracle skips them.
+Sql Translator::concat(const Expr& e, const Scope* scope) {
+    std::vector<const Expr*> operands;
+    const Expr* node = &e;
+    while (node->kind == Kind::Binary && node->text == "||") {
+        operands.push_back(node->args[1].get());
+        node = node->args[0].get();
+    }
+    operands.push_back(node);
+    std::string text = "ora_concat(";
+    for (auto it = operands.rbegin(); it != operands.rend(); ++it) {
+        if (it != operands.rbegin())
+            text += ", ";
+        text += expr(**it, scope).text;
+    }
+    return {text + ')', FieldType::String};
+}
+
+Sql Translator::caseExpr(const Expr& e, const Scope* scope) {
+    std::string text = "CASE";
+    FieldType type = FieldType::Unknown;
+    size_t i = 0;
+    if (e.hasOperand)
+        text += ' ' + expr(*e.args[i++], scope).text;
+    size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
+    auto result = [&](const Expr& r) {
+        Sql value = expr(r, scope);
+        if (type == FieldType::Unknown)
+            type = value.type;
+        return value.text;
+    };
+    for (; i < whenEnd; i += 2) {
+        text += " WHEN " + expr(*e.args[i], scope).text;
+        text += " THEN " + result(*e.args[i + 1]);
+    }
+    if (e.hasElse)
+        text += " ELSE " + result(*e.args.back());
+    return {text + " END", type};
+}
+
+// Oracle refuses a single-row subquery that returns several rows; the
+// aggregate ora_single does the same where SQLite would take the first row.
+Sql Translator::scalarSubquery(const Expr& e, const Scope* scope) {
+    QuerySql inner = query(*e.query, scope, true);
+    if (inner.columns.size() > 1)
+        raiseOracleError(913, "too many values");
+    return {'(' + inner.text + ')', inner.columns[0].type};
+}
+
+// Statements other than queries and DML pass through with the schemas taken
+// off the names; TRUNCATE TABLE empties the table.
+Translation passThroughDdl(const std::vector<Token>& all, const std::vector<Token>& significant) {
+    Translation t;
+    t.kind = Translation::Kind::Ddl;
+    if (significant[0].isWord("TRUNCATE")) {
+        size_t n = significant.size();
+        bool simple =
+            n >= 3 && significant[1].isWord("TABLE") &&
+            (n == 3 || (n == 5 && isSchemaWord(significant[2]) && significant[3].isSymbol(".")));
+        if (!simple)
+            raiseUnsupported("TRUNCATE options");
+        t.sql = "DELETE FROM " + upperAscii(significant[n - 1].source);
+        return t;
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Token& token = all[i];
+        if (isSchemaWord(token) && i + 1 < all.size() && all[i + 1].isSymbol(".")) {
+            ++i;
+        } else if (token.is(Token::Kind::Parameter)) {
+            t.sql += '?' + std::to_string(++t.parameterCount);
+        } else if (!token.is(Token::Kind::Comment)) {
+            t.sql += token.source;
+        }
+    }
+    return t;
+}
+
+bool isPassThroughDdl(const std::vector<Token>& significant) {
+    const Token& first = significant[0];
+    if (SqlParser::isParsedDdl(significant))
+        return false;
+    return first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER") ||
+           first.isWord("TRUNCATE");
+}
+
+}  // namespace
+
+Translation translateSql(std::string_view oracleText, Catalog& catalog,
+                         const ServerObjects& objects) {
+    Tokenized tokenized = tokenize(oracleText);
+    if (!tokenized.error.empty())
+        throw DatabaseError(tokenized.error, tokenized.errorCode);
+    std::vector<Token> significant;
+    significant.reserve(tokenized.tokens.size());
+    int parameters = 0;
+    for (const Token& token : tokenized.tokens) {
+        if (token.isTrivia())
+            continue;
+        if (token.is(Token::Kind::Parameter))
+            ++parameters;
+        significant.push_back(token);
+    }
+    if (significant.empty())
+        raiseOracleError(900, "invalid SQL statement");
+    if (isPassThroughDdl(significant))
+        return passThroughDdl(tokenized.tokens, significant);
+
+    SqlParser parser(significant);
+    ast::Statement statement = parser.parseStatement();
+    Translation t = Translator(significant, catalog, objects).translate(statement);
+    t.parameterCount = parameters;
     return t;
 }
 

@@ -26,6 +26,7 @@ struct Translation {
 // Translates one Oracle SQL statement (not a block, not SET ROLE/COMMIT/ROLLBACK)
 // into SQLite. Raises DatabaseError with Oracle's text for what Oracle would
 // refuse and ORA-03001 naming any construct the dialect does not support.
-Translation translateSql(std::string_view oracleText, Catalog& catalog, const ServerObjects& objects);
+Translation translateSql(std::string_view oracleText, Catalog& catalog,
+                         const ServerObjects& objects);
 
 }  // namespace db::sqlite

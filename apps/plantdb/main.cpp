@@ -1,0 +1,100 @@
+// plantdb: creates plant databases and runs Oracle statements on them.
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "plantdb/PlantDbCommands.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: plantdb init FILE [--demo] [--prelabels N]\n"
+    "       plantdb sql FILE [--user NAME] [--param NAME=VALUE]... STATEMENT|-\n";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+long long parseCount(const std::string& text) {
+    size_t used = 0;
+    long long n = -1;
+    try {
+        n = std::stoll(text, &used);
+    } catch (const std::exception&) {
+    }
+    if (used != text.size() || n < 0) throw UsageError("--prelabels needs a whole number");
+    return n;
+}
+
+plantdb::InitOptions parseInit(int argc, char** argv) {
+    if (argc < 3) throw UsageError("init needs a FILE");
+    plantdb::InitOptions o;
+    o.file = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--prelabels" && i + 1 < argc) {
+            o.prelabels = parseCount(argv[++i]);
+        } else {
+            throw UsageError("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+plantdb::SqlOptions parseSql(int argc, char** argv) {
+    if (argc < 4) throw UsageError("sql needs a FILE and a STATEMENT");
+    plantdb::SqlOptions o;
+    o.file = argv[2];
+    int i = 3;
+    for (; i < argc - 1; ++i) {
+        std::string a = argv[i];
+        if (a == "--user" && i + 1 < argc - 1) {
+            o.user = argv[++i];
+        } else if (a == "--param" && i + 1 < argc - 1) {
+            std::string p = argv[++i];
+            size_t eq = p.find('=');
+            if (eq == std::string::npos || eq == 0) throw UsageError("--param needs NAME=VALUE");
+            o.params.emplace_back(p.substr(0, eq), p.substr(eq + 1));
+        } else {
+            throw UsageError("unknown option " + a);
+        }
+    }
+    o.statement = argv[argc - 1];
+    return o;
+}
+
+// Errors print on one line, whatever the database put in them.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        std::string verb = argc > 1 ? argv[1] : "";
+        if (verb == "--help" || verb == "-h") {
+            std::cout << kUsage;
+        } else if (verb == "init") {
+            plantdb::runInit(parseInit(argc, argv));
+        } else if (verb == "sql") {
+            plantdb::runSql(parseSql(argc, argv), std::cin, std::cout);
+        } else {
+            throw UsageError(verb.empty() ? "no command given" : "unknown command " + verb);
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        std::cerr << "plantdb: " << e.what() << " (plantdb --help shows the usage)\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "plantdb: " << oneLine(e.what()) << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+struct sqlite3;
+
+namespace db::sqlite {
+
+class SqliteConnection;
+
+// Registers the SQL functions that need the connection's session: ora_sysdate,
+// ora_user, ora_nextval, ora_currval, ora_call and ora_pkgvar.
+void registerConnectionFunctions(sqlite3* db, SqliteConnection& connection);
+
+}  // namespace db::sqlite

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "db/sqlite/PlsqlProgram.h"
+
+namespace db::sqlite::plsql {
+
+// Parses an anonymous block into a program. A text outside the supported
+// subset raises DatabaseError ORA-06550 with the PLS error Oracle gives.
+//
+// Inside embedded SQL a plain word that names a variable in scope stands for
+// the variable, even where Oracle would first look for a column of that name:
+// name variables apart from columns (v_..., p_...).
+Program parseProgram(std::string_view text);
+
+}  // namespace db::sqlite::plsql

@@ -1,0 +1,74 @@
+#include "db/sqlite/ServerObjects.h"
+
+#include "db/Tokenizer.h"
+
+namespace db::sqlite {
+
+namespace {
+
+template <class Map>
+const typename Map::mapped_type* lookup(const Map& map, const std::string& name) {
+    auto it = map.find(upperAscii(name));
+    return it == map.end() ? nullptr : &it->second;
+}
+
+template <class Map>
+bool hasKeyStartingWith(const Map& map, const std::string& prefix) {
+    auto it = map.lower_bound(prefix);
+    return it != map.end() && it->first.starts_with(prefix);
+}
+
+}  // namespace
+
+ServerObjects& ServerObjects::global() {
+    static ServerObjects objects;
+    return objects;
+}
+
+void ServerObjects::addRoutine(const std::string& fullName, Routine routine) {
+    routines_[upperAscii(fullName)] = std::move(routine);
+}
+
+void ServerObjects::addPackageVariable(const std::string& fullName, Value initial) {
+    variables_[upperAscii(fullName)] = std::move(initial);
+}
+
+void ServerObjects::addSequence(const std::string& fullName, int64_t startWith) {
+    sequences_[upperAscii(fullName)] = startWith;
+}
+
+void ServerObjects::addRole(const std::string& name, RoleCheck check) {
+    roles_[upperAscii(name)] = std::move(check);
+}
+
+void ServerObjects::addConnectHook(ConnectHook hook) {
+    hooks_.push_back(std::move(hook));
+}
+
+const Routine* ServerObjects::routine(const std::string& fullName) const {
+    return lookup(routines_, fullName);
+}
+
+const Value* ServerObjects::packageVariableInitial(const std::string& fullName) const {
+    return lookup(variables_, fullName);
+}
+
+bool ServerObjects::hasSequence(const std::string& fullName) const {
+    return sequenceStart(fullName) != nullptr;
+}
+
+const int64_t* ServerObjects::sequenceStart(const std::string& fullName) const {
+    return lookup(sequences_, fullName);
+}
+
+const RoleCheck* ServerObjects::role(const std::string& name) const {
+    return lookup(roles_, name);
+}
+
+bool ServerObjects::isPackage(const std::string& fullName) const {
+    const std::string prefix = upperAscii(fullName) + ".";
+    return hasKeyStartingWith(routines_, prefix) || hasKeyStartingWith(variables_, prefix) ||
+           hasKeyStartingWith(sequences_, prefix);
+}
+
+}  // namespace db::sqlite

@@ -1,0 +1,523 @@
+#include "db/sqlite/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "db/sqlite/ConnectionFunctions.h"
+#include "db/sqlite/DeclaredType.h"
+#include "db/sqlite/HeapRetention.h"
+#include "db/sqlite/OracleErrors.h"
+#include "db/sqlite/OracleFunctions.h"
+#include "db/sqlite/PlsqlBlock.h"
+#include "db/sqlite/ServerObjects.h"
+#include "db/sqlite/SqlTranslator.h"
+
+namespace db::sqlite {
+
+namespace {
+
+constexpr size_t kCachedStatements = 512;
+constexpr int kBusyTimeoutMs = 5000;
+
+FieldType declaredFieldType(const char* declared) {
+    return declared == nullptr ? FieldType::Unknown : fieldTypeFromDeclaredType(declared);
+}
+
+CellReading readingFor(FieldType type) {
+    switch (type) {
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+        case FieldType::FMTBcd:
+            return CellReading::AsNumber;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+        case FieldType::TimeStamp:
+            return CellReading::AsDate;
+        case FieldType::String:
+        case FieldType::FixedChar:
+        case FieldType::WideString:
+        case FieldType::Memo:
+        case FieldType::FmtMemo:
+        case FieldType::OraClob:
+            return CellReading::AsText;
+        case FieldType::Bytes:
+        case FieldType::VarBytes:
+        case FieldType::Blob:
+        case FieldType::Graphic:
+        case FieldType::TypedBinary:
+        case FieldType::OraBlob:
+            return CellReading::AsBytes;
+        default:
+            return CellReading::ByStorage;
+    }
+}
+
+// An empty text is Oracle's NULL.
+Value textCell(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    if (size == 0)
+        return Value::null();
+    return Value(std::string(text, static_cast<size_t>(size)));
+}
+
+Value bytesCell(sqlite3_stmt* stmt, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    if (size == 0)
+        return Value::null();
+    return Value(std::string(bytes, static_cast<size_t>(size)));
+}
+
+Value storedCell(sqlite3_stmt* stmt, int column, int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, column)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt, column));
+        case SQLITE_TEXT:
+            return textCell(stmt, column);
+        default:
+            return bytesCell(stmt, column);
+    }
+}
+
+// Oracle's NUMBER knows no integer kind: a whole value reads as an integer.
+Value numberCell(sqlite3_stmt* stmt, int column, int storage) {
+    if (storage == SQLITE_FLOAT) {
+        const double number = sqlite3_column_double(stmt, column);
+        constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+        if (number == std::trunc(number) && std::fabs(number) < kExactIntegers) {
+            return Value(static_cast<int64_t>(number));
+        }
+        return Value(number);
+    }
+    return storedCell(stmt, column, storage);
+}
+
+Value cell(sqlite3_stmt* stmt, int column, CellReading reading) {
+    const int storage = sqlite3_column_type(stmt, column);
+    if (storage == SQLITE_NULL)
+        return Value::null();
+    switch (reading) {
+        case CellReading::AsDate:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                return Value(DateTime{sqlite3_column_double(stmt, column)});
+            }
+            return textCell(stmt, column);
+        case CellReading::AsNumber:
+            return numberCell(stmt, column, storage);
+        case CellReading::AsText:
+            return textCell(stmt, column);
+        case CellReading::AsBytes:
+            return bytesCell(stmt, column);
+        case CellReading::ByStorage:
+            break;
+    }
+    return storedCell(stmt, column, storage);
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Integer:
+            sqlite3_bind_int64(stmt, index, value.integer());
+            return;
+        case Value::Kind::Double:
+            sqlite3_bind_double(stmt, index, value.real());
+            return;
+        case Value::Kind::DateTime:
+            sqlite3_bind_double(stmt, index, value.dateTime().days);
+            return;
+        case Value::Kind::Text:
+            // Oracle stores an empty text as NULL.
+            if (value.text().empty()) {
+                sqlite3_bind_null(stmt, index);
+            } else {
+                sqlite3_bind_text(stmt, index, value.text().data(),
+                                  static_cast<int>(value.text().size()), SQLITE_STATIC);
+            }
+            return;
+        case Value::Kind::Unassigned:
+        case Value::Kind::Null:
+            sqlite3_bind_null(stmt, index);
+            return;
+    }
+}
+
+// The statement's words and symbols, without a closing ";".
+std::vector<const Token*> significantTokens(const std::vector<Token>& tokens) {
+    std::vector<const Token*> significant;
+    for (const Token& token : tokens) {
+        if (!token.isTrivia())
+            significant.push_back(&token);
+    }
+    if (!significant.empty() && significant.back()->isSymbol(";"))
+        significant.pop_back();
+    return significant;
+}
+
+bool isSetRole(const std::vector<const Token*>& words) {
+    return words.size() >= 2 && words[0]->isWord("SET") && words[1]->isWord("ROLE");
+}
+
+// COMMIT or ROLLBACK, with or without WORK.
+bool isTransactionEnd(const std::vector<const Token*>& words, std::string_view command) {
+    return (words.size() == 1 || (words.size() == 2 && words[1]->isWord("WORK"))) &&
+           words[0]->isWord(command);
+}
+
+std::string roleIdentifier(const Token& token) {
+    if (token.is(Token::Kind::Word))
+        return upperAscii(token.text);
+    if (token.is(Token::Kind::QuotedIdentifier))
+        return token.unquoted();
+    throw oracleError(900, "invalid SQL statement");
+}
+
+// The password as written from `first` to `last`, quotes removed.
+std::string passwordText(const Token& first, const Token& last) {
+    if (&first == &last && first.is(Token::Kind::QuotedIdentifier))
+        return first.unquoted();
+    const char* begin = first.source.data();
+    return std::string(begin, static_cast<size_t>(last.source.data() + last.source.size() - begin));
+}
+
+std::string savepointName(int depth) {
+    return "ORA_BLOCK_" + std::to_string(depth);
+}
+
+// Puts a statement back for its next run however this one ends.
+class RunScope {
+public:
+    RunScope(sqlite3_stmt* stmt, bool* running) : stmt_(stmt), running_(running) {
+        if (running_ != nullptr)
+            *running_ = true;
+    }
+    ~RunScope() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        if (running_ != nullptr)
+            *running_ = false;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+    bool* running_;
+};
+
+}  // namespace
+
+void SqliteCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+SqliteConnection::SqliteConnection(const ConnectParams& params, const ServerObjects& objects)
+    : objects_(objects), statements_(kCachedStatements) {
+    retainFreedHeap();
+    auto user = params.find("USER NAME");
+    userName_ = user == params.end() || user->second.empty() ? "VORNA" : upperAscii(user->second);
+    open(params);
+    configure();
+    for (const ConnectHook& hook : objects_.connectHooks())
+        hook(*this);
+}
+
+SqliteConnection::~SqliteConnection() {
+    statements_.clear();
+    sequences_.reset();
+}
+
+void SqliteConnection::open(const ConnectParams& params) {
+    auto server = params.find("SERVER NAME");
+    if (server == params.end() || server->second.empty()) {
+        throw oracleError(12162, "TNS:net service name is incorrectly specified");
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(
+        server->second.c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+        nullptr);
+    db_.reset(db);
+    if (db == nullptr)
+        throw oracleError(600, "internal error: out of memory");
+    if (rc != SQLITE_OK)
+        throw lastOracleError(db);
+}
+
+void SqliteConnection::configure() {
+    sqlite3* db = db_.get();
+    sqlite3_extended_result_codes(db, 1);
+    // A double-quoted word is always an identifier, as in Oracle.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    runInternal("PRAGMA foreign_keys = ON");
+    runInternal("PRAGMA journal_mode = WAL");  // memory databases keep their own mode
+    runInternal("PRAGMA secure_delete = ON");
+    runInternal("PRAGMA case_sensitive_like = ON");
+    runInternal("CREATE TEMP TABLE DUAL(DUMMY VARCHAR2(1)); INSERT INTO temp.DUAL VALUES ('X')");
+    sequences_ = std::make_unique<Sequences>(db, objects_);
+    registerOracleFunctions(db);
+    registerConnectionFunctions(db, *this);
+}
+
+void SqliteConnection::runInternal(const std::string& sql) {
+    if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw lastOracleError(db_.get());
+    }
+}
+
+StatementResult SqliteConnection::execute(std::string_view text, const std::vector<Value>& params) {
+    std::shared_ptr<CachedStatement> statement = statements_.find(text);
+    if (statement == nullptr) {
+        Tokenized tokenized = tokenize(text);
+        if (!tokenized.error.empty())
+            throw DatabaseError(tokenized.error, tokenized.errorCode);
+        const std::vector<const Token*> words = significantTokens(tokenized.tokens);
+        // Never cached: the text holds a password.
+        if (isSetRole(words)) {
+            setRole(words);
+            return {};
+        }
+        statement = learn(text, tokenized.tokens, words);
+        statements_.insert(text, statement);
+    }
+    switch (statement->kind) {
+        case CachedStatement::Kind::Block:
+            return runBlock(*this, *statement->block, params);
+        case CachedStatement::Kind::Commit:
+            commit();
+            return {};
+        case CachedStatement::Kind::Rollback:
+            rollback();
+            return {};
+        case CachedStatement::Kind::Sql:
+            break;
+    }
+    return runSql(*statement, params);
+}
+
+std::shared_ptr<CachedStatement> SqliteConnection::learn(std::string_view text,
+                                                         const std::vector<Token>& tokens,
+                                                         const std::vector<const Token*>& words) {
+    auto statement = std::make_shared<CachedStatement>();
+    if (isBlock(tokens)) {
+        statement->kind = CachedStatement::Kind::Block;
+        statement->block = parseBlock(text);
+    } else if (isTransactionEnd(words, "COMMIT")) {
+        statement->kind = CachedStatement::Kind::Commit;
+    } else if (isTransactionEnd(words, "ROLLBACK")) {
+        statement->kind = CachedStatement::Kind::Rollback;
+    } else {
+        statement->translation = translateSql(text, *this, objects_);
+    }
+    return statement;
+}
+
+// SET ROLE name IDENTIFIED BY password. No error names the password.
+void SqliteConnection::setRole(const std::vector<const Token*>& words) {
+    if (words.size() < 3)
+        throw oracleError(900, "invalid SQL statement");
+    const std::string role = roleIdentifier(*words[2]);
+    std::string password;
+    if (words.size() > 3) {
+        if (words.size() < 6 || !words[3]->isWord("IDENTIFIED") || !words[4]->isWord("BY")) {
+            throw oracleError(933, "SQL command not properly ended");
+        }
+        password = passwordText(*words[5], *words.back());
+    }
+    const RoleCheck* check = objects_.role(role);
+    if (check == nullptr)
+        throw oracleError(1919, "role '" + role + "' does not exist");
+    if (!(*check)(*this, password)) {
+        throw oracleError(1979, "missing or invalid password for role '" + role + "'");
+    }
+}
+
+StatementResult SqliteConnection::runSql(CachedStatement& statement,
+                                         const std::vector<Value>& params) {
+    if (statement.prepared == nullptr) {
+        statement.prepared = prepare(statement.translation.sql, true);
+    }
+    // A routine called from this very statement runs it again on its own copy.
+    StatementHandle reentrant;
+    if (statement.running)
+        reentrant = prepare(statement.translation.sql, false);
+    sqlite3_stmt* stmt = reentrant ? reentrant.get() : statement.prepared.get();
+    if (!statement.resultKnown)
+        learnResultShape(statement, stmt);
+
+    RunScope scope(stmt, reentrant ? nullptr : &statement.running);
+    bind(stmt, params);
+    StatementResult result;
+    result.columns = statement.columns;
+    result.rows.reserve(statement.lastRowCount);
+    const int columnCount = static_cast<int>(statement.readings.size());
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            raiseStepError();
+        std::vector<Value> row;
+        row.reserve(static_cast<size_t>(columnCount));
+        for (int column = 0; column < columnCount; ++column) {
+            row.push_back(cell(stmt, column, statement.readings[column]));
+        }
+        result.rows.push_back(std::move(row));
+    }
+    statement.lastRowCount = result.rows.size();
+    switch (statement.translation.kind) {
+        case Translation::Kind::Dml:
+            result.rowsAffected = sqlite3_changes64(db_.get());
+            break;
+        case Translation::Kind::Ddl:
+            schemaChanged();
+            break;
+        case Translation::Kind::Query:
+            break;
+    }
+    return result;
+}
+
+StatementHandle SqliteConnection::prepare(const std::string& sql, bool persistent) {
+    sqlite3* db = db_.get();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()),
+                           persistent ? SQLITE_PREPARE_PERSISTENT : 0, &raw, &tail) != SQLITE_OK) {
+        throw lastOracleError(db);
+    }
+    StatementHandle stmt(raw);
+    if (stmt == nullptr)
+        throw oracleError(900, "invalid SQL statement");
+    sqlite3_stmt* next = nullptr;
+    const int rc = sqlite3_prepare_v2(db, tail, -1, &next, nullptr);
+    StatementHandle second(next);
+    if (rc != SQLITE_OK)
+        throw lastOracleError(db);
+    if (second != nullptr)
+        throw oracleError(933, "SQL command not properly ended");
+    return stmt;
+}
+
+void SqliteConnection::learnResultShape(CachedStatement& statement, sqlite3_stmt* stmt) {
+    const int count = sqlite3_column_count(stmt);
+    const std::vector<ColumnInfo>& translated = statement.translation.columns;
+    if (translated.size() == static_cast<size_t>(count)) {
+        statement.columns = translated;
+    } else {
+        statement.columns.clear();
+        for (int i = 0; i < count; ++i) {
+            statement.columns.push_back(
+                ColumnInfo{upperAscii(sqlite3_column_name(stmt, i)),
+                           declaredFieldType(sqlite3_column_decltype(stmt, i))});
+        }
+    }
+    statement.readings.clear();
+    for (const ColumnInfo& column : statement.columns) {
+        statement.readings.push_back(readingFor(column.type));
+    }
+    statement.resultKnown = true;
+}
+
+void SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params) {
+    const int count = sqlite3_bind_parameter_count(stmt);
+    if (params.size() < static_cast<size_t>(count)) {
+        throw oracleError(1008, "not all variables bound");
+    }
+    for (int i = 0; i < count; ++i)
+        bindValue(stmt, i + 1, params[static_cast<size_t>(i)]);
+}
+
+void SqliteConnection::raiseStepError() {
+    if (functionError_)
+        std::rethrow_exception(std::exchange(functionError_, nullptr));
+    throw lastOracleError(db_.get());
+}
+
+void SqliteConnection::schemaChanged() {
+    columnsByTable_.clear();
+    statements_.clear();
+}
+
+Value& SqliteConnection::packageVariable(const std::string& fullName) {
+    const std::string name = upperAscii(fullName);
+    auto it = packageVariables_.find(name);
+    if (it != packageVariables_.end())
+        return it->second;
+    const Value* initial = objects_.packageVariableInitial(name);
+    if (initial == nullptr) {
+        throw oracleError(
+            6550, "line 1, column 7:\nPLS-00201: identifier '" + name + "' must be declared");
+    }
+    return packageVariables_.emplace(name, *initial).first->second;
+}
+
+void SqliteConnection::beginBlock() {
+    runInternal("SAVEPOINT " + savepointName(blockDepth_ + 1));
+    ++blockDepth_;
+}
+
+void SqliteConnection::endBlock(bool succeeded) {
+    const std::string savepoint = savepointName(blockDepth_--);
+    // SQLite may already have ended the whole transaction on a severe failure.
+    if (sqlite3_get_autocommit(db_.get()))
+        return;
+    if (!succeeded)
+        runInternal("ROLLBACK TO " + savepoint);
+    runInternal("RELEASE " + savepoint);
+}
+
+// Oracle's COMMIT ends the whole transaction, also inside blocks; the open
+// blocks go on in a new one.
+void SqliteConnection::commit() {
+    if (!sqlite3_get_autocommit(db_.get()))
+        runInternal("COMMIT");
+    reopenBlockSavepoints();
+}
+
+void SqliteConnection::rollback() {
+    if (!sqlite3_get_autocommit(db_.get()))
+        runInternal("ROLLBACK");
+    reopenBlockSavepoints();
+}
+
+void SqliteConnection::reopenBlockSavepoints() {
+    for (int depth = 1; depth <= blockDepth_; ++depth)
+        runInternal("SAVEPOINT " + savepointName(depth));
+}
+
+std::vector<std::pair<std::string, FieldType>> SqliteConnection::tableColumns(
+    const std::string& table) {
+    const std::string key = upperAscii(table);
+    if (auto cached = columnsByTable_.find(key); cached != columnsByTable_.end()) {
+        return cached->second;
+    }
+    std::vector<std::pair<std::string, FieldType>> columns;
+    // A temporary table hides a main one of the same name.
+    for (const char* schema : {"temp", "main"}) {
+        StatementHandle stmt = prepare("SELECT name, type FROM pragma_table_info(?1, ?2)", false);
+        sqlite3_bind_text(stmt.get(), 1, key.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt.get(), 2, schema, -1, SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)),
+                                 declaredFieldType(type));
+        }
+        if (rc != SQLITE_DONE)
+            throw lastOracleError(db_.get());
+        if (!columns.empty())
+            break;
+    }
+    columnsByTable_.emplace(key, columns);
+    return columns;
+}
+
+}  // namespace db::sqlite

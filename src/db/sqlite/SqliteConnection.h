@@ -1,0 +1,80 @@
+#pragma once
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "db/Driver.h"
+#include "db/Tokenizer.h"
+#include "db/sqlite/Catalog.h"
+#include "db/sqlite/Sequences.h"
+#include "db/sqlite/ServerObjects.h"
+#include "db/sqlite/Session.h"
+#include "db/sqlite/StatementCache.h"
+
+namespace db::sqlite {
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const;
+};
+
+// One connection to the embedded plant database, speaking the Oracle dialect.
+// The engine serialises calls; routines re-enter through the Session side.
+class SqliteConnection : public DriverConnection, public Session, public Catalog {
+public:
+    explicit SqliteConnection(const ConnectParams& params,
+                              const ServerObjects& objects = ServerObjects::global());
+    ~SqliteConnection() override;
+
+    // DriverConnection and Session: statements, blocks, SET ROLE, COMMIT, ROLLBACK.
+    StatementResult execute(std::string_view text, const std::vector<Value>& params) override;
+
+    Value& packageVariable(const std::string& fullName) override;
+    const std::string& userName() const override { return userName_; }
+    void beginBlock() override;
+    void endBlock(bool succeeded) override;
+    void commit() override;
+    void rollback() override;
+    sqlite3* handle() override { return db_.get(); }
+
+    std::vector<std::pair<std::string, FieldType>> tableColumns(const std::string& table) override;
+
+    const ServerObjects& serverObjects() const { return objects_; }
+    Sequences& sequences() { return *sequences_; }
+    // A server function failed with this exception; the statement that called
+    // it raises it again once SQLite reports the failure.
+    void keepFunctionError(std::exception_ptr error) { functionError_ = std::move(error); }
+
+private:
+    std::unique_ptr<sqlite3, SqliteCloser> db_;
+    const ServerObjects& objects_;
+    std::string userName_;
+    std::unique_ptr<Sequences> sequences_;
+    StatementCache statements_;
+    std::unordered_map<std::string, std::vector<std::pair<std::string, FieldType>>> columnsByTable_;
+    std::map<std::string, Value> packageVariables_;
+    int blockDepth_ = 0;
+    std::exception_ptr functionError_;
+
+    void open(const ConnectParams& params);
+    void configure();
+    void runInternal(const std::string& sql);
+    void reopenBlockSavepoints();
+
+    std::shared_ptr<CachedStatement> learn(std::string_view text, const std::vector<Token>& tokens,
+                                           const std::vector<const Token*>& words);
+    void setRole(const std::vector<const Token*>& words);
+    StatementResult runSql(CachedStatement& statement, const std::vector<Value>& params);
+    StatementHandle prepare(const std::string& sql, bool persistent);
+    void learnResultShape(CachedStatement& statement, sqlite3_stmt* stmt);
+    void bind(sqlite3_stmt* stmt, const std::vector<Value>& params);
+    [[noreturn]] void raiseStepError();
+    void schemaChanged();
+};
+
+}  // namespace db::sqlite

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+struct sqlite3;
+
+namespace plant {
+
+// Ids of the demo label layouts (VORNA_VEN.LAYOUT_EXP).
+inline constexpr int64_t kLayoutProductZpl = 1;
+inline constexpr int64_t kLayoutQuantityZpl = 2;
+inline constexpr int64_t kLayoutProductFieldList = 3;
+inline constexpr int64_t kLayoutProductUnicodeFieldList = 4;
+inline constexpr int64_t kLayoutProductZplInactive = 5;
+
+// The demo label layouts: ZPL layouts for product and quantity pre-labels in
+// 203, 300 and 600 dpi, and field-list layouts with their registers and fields.
+void loadDemoLayouts(sqlite3* db);
+
+}  // namespace plant

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plant {
+
+// First values of the sequences whose ids the demo and volume data also
+// write: those rows keep their ids below these, so later values never collide.
+inline constexpr int64_t kPreLabelIdStart = 100'000'000;
+inline constexpr int64_t kLotIdStart = 100'000'000;
+inline constexpr int64_t kAutomaticProductionIdStart = 100'000'000;
+
+struct PlantSequence {
+    std::string name;  // full upper-case name, "VORNA_PCP.SQ_PRE_ETIQUETA"
+    int64_t startWith;
+};
+
+// The plant database's sequences, for registration with the dialect.
+inline const std::vector<PlantSequence>& plantSequences() {
+    static const std::vector<PlantSequence> sequences{
+        {"VORNA_PCP.SQ_PRE_ETIQUETA", kPreLabelIdStart},
+        {"VORNA_PCP.SQ_PRODUTO_PECAS", 1'000'000},
+        {"VORNA_PCP.SQ_NUMERO_CAIXA", 1'000'000},
+        {"VORNA_PCP.SQ_LOTE_ENTRADA", kLotIdStart},
+        {"VORNA_PCP.SQ_PRODUCAO_AUTOMATICA", kAutomaticProductionIdStart},
+        {"VORNA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE", 1'000'000},
+    };
+    return sequences;
+}
+
+}  // namespace plant

@@ -1,0 +1,12 @@
+#pragma once
+
+struct sqlite3;
+
+namespace plant {
+
+// The tables only the server-side objects use (role passwords, user rights
+// and companies, product accounts, order hours, cancelled lots) and the lot
+// delete trigger. Run after the plant tables exist; harmless when they exist.
+void createServerTables(sqlite3* db);
+
+}  // namespace plant

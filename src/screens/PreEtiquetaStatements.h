@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace screens {
+
+// MainTable of TF_PreEtiqueta: per product and production order of a line,
+// the pre-labels left over from earlier days, generated today, consumed
+// today, and the balance. Parameter id_linha_producao (double), written in
+// both halves of the union.
+std::vector<std::string> preEtiquetaCountsSql();
+
+}  // namespace screens
