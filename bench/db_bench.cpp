@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -22,8 +24,9 @@ constexpr int kKeyRows = 100000;
 constexpr int kWideRows = 10000;
 
 std::string benchFile() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / "preetiqueta-db-bench.db").string();
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("preetiqueta-db-bench-" + std::to_string(getpid()) + ".db"))
+                                        .string();
     return path;
 }
 
@@ -42,7 +45,8 @@ void createBenchFile() {
     exec(db,
          "CREATE TABLE ITEM (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40), PESO NUMBER, DATA DATE);"
          "CREATE TABLE LARGA (ID NUMBER PRIMARY KEY, CODIGO VARCHAR2(20), DESCRICAO VARCHAR2(60),"
-         " PESO NUMBER, QUANTIDADE NUMBER, DATA_CRIACAO DATE, USUARIO VARCHAR2(30), SITUACAO NUMBER);"
+         " PESO NUMBER, QUANTIDADE NUMBER, DATA_CRIACAO DATE, USUARIO VARCHAR2(30), SITUACAO "
+         "NUMBER);"
          "BEGIN;"
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
          " INSERT INTO ITEM SELECT i, 'Produto ' || i, i * 0.25, 46000 + i % 365 FROM n;"
@@ -133,7 +137,11 @@ void BM_RawStepWide(benchmark::State& state) {
             ++rows;
         }
         sqlite3_reset(stmt);
-        if (rows != kWideRows) state.SkipWithError("wrong row count");
+        if (rows != kWideRows) {
+            state.SkipWithError(
+                ("wrong row count " + std::to_string(rows) + " " + sqlite3_errmsg(db)).c_str());
+            break;
+        }
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -143,15 +151,17 @@ void BM_RawStepWide(benchmark::State& state) {
 std::string fortyLineStatement(int variant) {
     std::string s = "SELECT /*PRG #8214*/ x.codigo,\n";
     for (int i = 0; i < 30; ++i) {
-        s += "       nvl(sum(decode(x.situacao, " + std::to_string(i) +
-             ", x.peso, 0)), 0) peso_" + std::to_string(i) + ",\n";
+        s += "       nvl(sum(decode(x.situacao, " + std::to_string(i) + ", x.peso, 0)), 0) peso_" +
+             std::to_string(i) + ",\n";
     }
     s += "       count(*) quantidade\n"
          "  FROM vorna_pcp.larga x\n"
          " WHERE x.data_criacao >= trunc(sysdate) - :dias\n"
          "   AND x.usuario = upper(:usuario)\n"
          "   AND x.codigo like 'C%'\n"
-         "   AND x.id > " + std::to_string(variant) + "\n"
+         "   AND x.id > " +
+         std::to_string(variant) +
+         "\n"
          "   AND nvl(x.quantidade, 0) > 0\n"
          " GROUP BY x.codigo\n"
          " ORDER BY 1";
@@ -191,14 +201,15 @@ BENCHMARK(BM_RawStepWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateFirstTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateFromCache);
 
-// Keeps each benchmark's time per iteration in nanoseconds.
+// Keeps each benchmark's CPU time per iteration in nanoseconds: the ratios
+// compare work done, which other load on the machine does not change.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nanos;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             nanos[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -218,14 +229,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& n = reporter.nanos;
     std::printf("\n");
-    printVerdict("point select by key, engine / raw sqlite3", n["BM_EnginePointSelect"] /
-                 n["BM_RawPointSelect"], 2, "x");
+    printVerdict("point select by key, engine / raw sqlite3",
+                 n["BM_EnginePointSelect"] / n["BM_RawPointSelect"], 2, "x");
     printVerdict("open 10,000 x 8 dataset, engine / raw stepping",
                  n["BM_EngineOpenWide"] / n["BM_RawStepWide"], 2, "x");
-    printVerdict("translate 40-line statement, first time", n["BM_TranslateFirstTime"] / 1000,
-                 200, "us");
-    printVerdict("translate 40-line statement, from the cache",
-                 n["BM_TranslateFromCache"] / 1000, 2, "us");
+    printVerdict("translate 40-line statement, first time", n["BM_TranslateFirstTime"] / 1000, 200,
+                 "us");
+    printVerdict("translate 40-line statement, from the cache", n["BM_TranslateFromCache"] / 1000,
+                 2, "us");
     benchmark::Shutdown();
     std::filesystem::remove(benchFile());
 }

@@ -74,8 +74,10 @@ void requirePlantDatabase(const std::string& file) {
 db::Value typedValue(const std::string& text) {
     static const std::regex kNumber(R"(^-?(\d+\.?\d*|\.\d+)$)");
     static const std::regex kDate(R"(^\d{2}/\d{2}/\d{4}( \d{2}:\d{2}(:\d{2})?)?$)");
-    if (std::regex_match(text, kNumber)) return db::Value(std::stod(text));
-    if (std::regex_match(text, kDate)) return db::Value(db::DateTime{db::strToDateTime(text)});
+    if (std::regex_match(text, kNumber))
+        return db::Value(std::stod(text));
+    if (std::regex_match(text, kDate))
+        return db::Value(db::DateTime{db::strToDateTime(text)});
     return db::Value(text);
 }
 
@@ -112,7 +114,8 @@ void runInit(const InitOptions& options) {
             plant::setRolePassword(raw.get(), "VORNA_USER", rolePassword.toStdString());
         }
     }
-    if (options.prelabels > 0) plant::addPrelabels(raw.get(), options.prelabels, today());
+    if (options.prelabels > 0)
+        plant::addPrelabels(raw.get(), options.prelabels, today());
 }
 
 void runSql(const SqlOptions& options, std::istream& in, std::ostream& out) {

@@ -18,7 +18,7 @@ struct SqlOptions {
     std::string file;
     std::string user = "VORNA";
     std::vector<std::pair<std::string, std::string>> params;  // NAME, VALUE as typed
-    std::string statement;                                   // "-" reads standard input
+    std::string statement;                                    // "-" reads standard input
 };
 
 // Creates or upgrades a plant database, with the demo plant and extra

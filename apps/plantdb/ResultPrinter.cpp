@@ -10,9 +10,11 @@ namespace plantdb {
 namespace {
 
 std::string stripTrailingZeros(std::string text) {
-    if (text.find('.') == std::string::npos) return text;
+    if (text.find('.') == std::string::npos)
+        return text;
     text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
     return text;
 }
 
@@ -44,7 +46,8 @@ std::string cellText(const db::Value& value) {
 }  // namespace
 
 std::string plainNumber(double value) {
-    if (value == 0) return "0";
+    if (value == 0)
+        return "0";
     // 15 significant digits, as the database keeps them, laid out without an exponent.
     int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
     int decimals = std::max(0, 14 - exponent);
@@ -54,7 +57,8 @@ std::string plainNumber(double value) {
 }
 
 void printResult(const db::StatementResult& result, std::ostream& out) {
-    if (result.columns.empty()) return;
+    if (result.columns.empty())
+        return;
     for (size_t c = 0; c < result.columns.size(); ++c) {
         out << (c ? "\t" : "") << result.columns[c].name;
     }

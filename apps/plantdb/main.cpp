@@ -24,12 +24,14 @@ long long parseCount(const std::string& text) {
         n = std::stoll(text, &used);
     } catch (const std::exception&) {
     }
-    if (used != text.size() || n < 0) throw UsageError("--prelabels needs a whole number");
+    if (used != text.size() || n < 0)
+        throw UsageError("--prelabels needs a whole number");
     return n;
 }
 
 plantdb::InitOptions parseInit(int argc, char** argv) {
-    if (argc < 3) throw UsageError("init needs a FILE");
+    if (argc < 3)
+        throw UsageError("init needs a FILE");
     plantdb::InitOptions o;
     o.file = argv[2];
     for (int i = 3; i < argc; ++i) {
@@ -46,7 +48,8 @@ plantdb::InitOptions parseInit(int argc, char** argv) {
 }
 
 plantdb::SqlOptions parseSql(int argc, char** argv) {
-    if (argc < 4) throw UsageError("sql needs a FILE and a STATEMENT");
+    if (argc < 4)
+        throw UsageError("sql needs a FILE and a STATEMENT");
     plantdb::SqlOptions o;
     o.file = argv[2];
     int i = 3;
@@ -57,7 +60,8 @@ plantdb::SqlOptions parseSql(int argc, char** argv) {
         } else if (a == "--param" && i + 1 < argc - 1) {
             std::string p = argv[++i];
             size_t eq = p.find('=');
-            if (eq == std::string::npos || eq == 0) throw UsageError("--param needs NAME=VALUE");
+            if (eq == std::string::npos || eq == 0)
+                throw UsageError("--param needs NAME=VALUE");
             o.params.emplace_back(p.substr(0, eq), p.substr(eq + 1));
         } else {
             throw UsageError("unknown option " + a);
@@ -70,7 +74,8 @@ plantdb::SqlOptions parseSql(int argc, char** argv) {
 // Errors print on one line, whatever the database put in them.
 std::string oneLine(std::string text) {
     for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r')
+            c = ' ';
     }
     return text;
 }

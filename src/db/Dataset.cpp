@@ -1,6 +1,7 @@
 #include "db/Dataset.h"
 
 #include <algorithm>
+#include <set>
 
 #include "db/Exceptions.h"
 #include "db/Tokenizer.h"
@@ -69,6 +70,22 @@ bool matches(const Value& stored, FieldType type, const Value& wanted, bool case
     return stored == wanted;
 }
 
+// Repeated result names get an underscore and a counter (the second X1 is
+// X1_1, the third X1_2), so every field can be found by its name.
+std::vector<std::string> uniqueFieldNames(const std::vector<ColumnInfo>& columns) {
+    std::vector<std::string> names;
+    names.reserve(columns.size());
+    std::set<std::string> taken;
+    for (const ColumnInfo& column : columns) {
+        std::string name = column.name;
+        for (int counter = 1; !taken.insert(upperAscii(name)).second; ++counter) {
+            name = column.name + "_" + std::to_string(counter);
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 }  // namespace
 
 void Dataset::open() {
@@ -76,9 +93,10 @@ void Dataset::open() {
         return;
     fire(beforeOpen);
     StatementResult result = fetch();
-    fields_.reserve(result.columns.size());
-    for (size_t i = 0; i < result.columns.size(); ++i) {
-        fields_.emplace_back(*this, i, std::move(result.columns[i].name), result.columns[i].type);
+    std::vector<std::string> names = uniqueFieldNames(result.columns);
+    fields_.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        fields_.emplace_back(*this, i, std::move(names[i]), result.columns[i].type);
     }
     nullRow_.assign(fields_.size(), Value::null());
     rows_.reserve(result.rows.size());

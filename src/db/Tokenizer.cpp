@@ -7,9 +7,15 @@ namespace db {
 
 namespace {
 
-bool isWordStart(unsigned char c) { return std::isalpha(c) || c >= 0x80 || c == '_'; }
-bool isWordChar(unsigned char c) { return isWordStart(c) || std::isdigit(c) || c == '$' || c == '#'; }
-bool isParamChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+bool isWordStart(unsigned char c) {
+    return std::isalpha(c) || c >= 0x80 || c == '_';
+}
+bool isWordChar(unsigned char c) {
+    return isWordStart(c) || std::isdigit(c) || c == '$' || c == '#';
+}
+bool isParamChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c >= 0x80;
+}
 
 constexpr std::array<std::string_view, 11> kTwoCharSymbols = {"||", ":=", "=>", "<=", ">=", "<>",
                                                               "!=", "^=", "..", "**", "<<"};
@@ -35,9 +41,7 @@ private:
     void emit(Token::Kind kind, size_t begin, std::string_view text) {
         result_.tokens.push_back(Token{kind, s_.substr(begin, pos_ - begin), text});
     }
-    void emit(Token::Kind kind, size_t begin) {
-        emit(kind, begin, s_.substr(begin, pos_ - begin));
-    }
+    void emit(Token::Kind kind, size_t begin) { emit(kind, begin, s_.substr(begin, pos_ - begin)); }
     void fail(int code, std::string message) {
         result_.errorCode = code;
         result_.error = std::move(message);
@@ -47,10 +51,12 @@ private:
         size_t begin = pos_;
         unsigned char c = static_cast<unsigned char>(s_[pos_]);
         if (std::isspace(c)) {
-            while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+            while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_])))
+                ++pos_;
             emit(Token::Kind::Whitespace, begin);
         } else if (c == '-' && at(pos_ + 1) == '-') {
-            while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+            while (pos_ < s_.size() && s_[pos_] != '\n')
+                ++pos_;
             emit(Token::Kind::Comment, begin);
         } else if (c == '/' && at(pos_ + 1) == '*') {
             size_t end = s_.find("*/", pos_ + 2);
@@ -61,10 +67,12 @@ private:
             emit(Token::Kind::Comment, begin);
         } else if (c == '\'' || c == '"') {
             scanQuoted(static_cast<char>(c));
-        } else if (std::isdigit(c) || (c == '.' && std::isdigit(static_cast<unsigned char>(at(pos_ + 1))))) {
+        } else if (std::isdigit(c) ||
+                   (c == '.' && std::isdigit(static_cast<unsigned char>(at(pos_ + 1))))) {
             scanNumber();
         } else if (isWordStart(c)) {
-            while (pos_ < s_.size() && isWordChar(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+            while (pos_ < s_.size() && isWordChar(static_cast<unsigned char>(s_[pos_])))
+                ++pos_;
             emit(Token::Kind::Word, begin);
         } else if (c == ':') {
             scanColon();
@@ -83,7 +91,8 @@ private:
                            : fail(1740, "ORA-01740: missing double quote in identifier");
             }
             pos_ = end + 1;
-            if (at(pos_) != quote) break;
+            if (at(pos_) != quote)
+                break;
             ++pos_;
         }
         emit(quote == '\'' ? Token::Kind::String : Token::Kind::QuotedIdentifier, begin);
@@ -92,7 +101,8 @@ private:
     void scanNumber() {
         size_t begin = pos_;
         auto digits = [&] {
-            while (std::isdigit(static_cast<unsigned char>(at(pos_)))) ++pos_;
+            while (std::isdigit(static_cast<unsigned char>(at(pos_))))
+                ++pos_;
         };
         digits();
         if (at(pos_) == '.' && at(pos_ + 1) != '.') {
@@ -102,7 +112,8 @@ private:
         char e = at(pos_);
         if ((e == 'e' || e == 'E')) {
             size_t p = pos_ + 1;
-            if (at(p) == '+' || at(p) == '-') ++p;
+            if (at(p) == '+' || at(p) == '-')
+                ++p;
             if (std::isdigit(static_cast<unsigned char>(at(p)))) {
                 pos_ = p;
                 digits();
@@ -123,7 +134,8 @@ private:
         }
         if (isParamChar(static_cast<unsigned char>(at(pos_ + 1)))) {
             ++pos_;
-            while (pos_ < s_.size() && isParamChar(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+            while (pos_ < s_.size() && isParamChar(static_cast<unsigned char>(s_[pos_])))
+                ++pos_;
             return emit(Token::Kind::Parameter, begin, s_.substr(begin + 1, pos_ - begin - 1));
         }
         scanSymbol();
@@ -146,7 +158,8 @@ private:
 }  // namespace
 
 bool Token::isWord(std::string_view word) const {
-    if (kind != Kind::Word || text.size() != word.size()) return false;
+    if (kind != Kind::Word || text.size() != word.size())
+        return false;
     for (size_t i = 0; i < word.size(); ++i) {
         if (std::toupper(static_cast<unsigned char>(text[i])) !=
             std::toupper(static_cast<unsigned char>(word[i])))
@@ -156,24 +169,29 @@ bool Token::isWord(std::string_view word) const {
 }
 
 std::string Token::unquoted() const {
-    if (source.size() < 2) return std::string(source);
+    if (source.size() < 2)
+        return std::string(source);
     char quote = source.front();
     std::string out;
     out.reserve(source.size() - 2);
     std::string_view inner = source.substr(1, source.size() - 2);
     for (size_t i = 0; i < inner.size(); ++i) {
         out += inner[i];
-        if (inner[i] == quote && i + 1 < inner.size() && inner[i + 1] == quote) ++i;
+        if (inner[i] == quote && i + 1 < inner.size() && inner[i + 1] == quote)
+            ++i;
     }
     return out;
 }
 
-Tokenized tokenize(std::string_view text) { return Scanner(text).run(); }
+Tokenized tokenize(std::string_view text) {
+    return Scanner(text).run();
+}
 
 std::string upperAscii(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return out;
 }

@@ -20,7 +20,9 @@ TDataModule_Library::TDataModule_Library(DeploymentSettings settings)
     database1_->afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
 }
 
-TDataModule_Library::~TDataModule_Library() { db::Engine::global().dropDatabase(kDataBaseAlias); }
+TDataModule_Library::~TDataModule_Library() {
+    db::Engine::global().dropDatabase(kDataBaseAlias);
+}
 
 std::vector<std::string> TDataModule_Library::defaultParams(const DeploymentSettings& settings) {
     return {
@@ -79,7 +81,8 @@ void TDataModule_Library::enableRole() {
 
 double TDataModule_Library::defaultCompany() const {
     double company = 1;
-    if (!db::tryStrToFloat(database1_->param("DEFAULT COMPANY"), company)) return 1;
+    if (!db::tryStrToFloat(database1_->param("DEFAULT COMPANY"), company))
+        return 1;
     return company;
 }
 

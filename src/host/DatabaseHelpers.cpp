@@ -36,7 +36,8 @@ db::Value obterEmpresaConectada() {
 }
 
 std::string obterNomeEmpresa(double empresa) {
-    if (empresa <= 0) return "<Todas>";
+    if (empresa <= 0)
+        return "<Todas>";
     db::Query q(kDataBaseAlias);
     q.sql().add("select RAZAO_SOCIAL NOME from VORNA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
     q.paramByName("empresa").setAsFloat(empresa);
@@ -50,7 +51,8 @@ std::optional<std::string> obterLogotipoEmpresa() {
         q.sql().add("SELECT LOGOTIPO FROM VORNA_FIS.EMPRESA");
         q.sql().add(" WHERE CODIGO_EMPRESA = VORNA.PKG_VORNA.GET_EMPRESA");
         q.open();
-        if (q.isEmpty() || q.fieldByName("LOGOTIPO").isNull()) return std::nullopt;
+        if (q.isEmpty() || q.fieldByName("LOGOTIPO").isNull())
+            return std::nullopt;
         return q.fieldByName("LOGOTIPO").asString();
     } catch (const std::exception&) {
         return std::nullopt;
@@ -62,10 +64,12 @@ db::Value obterValorCampo(const std::string& table, const std::string& column,
                           const db::Value& key) {
     db::Query q("data_base");
     q.sql().add("SELECT " + column + " FROM " + table + " WHERE " + keyColumn + " = :1");
-    if (!condition.empty()) q.sql().add("AND (" + condition + ")");
+    if (!condition.empty())
+        q.sql().add("AND (" + condition + ")");
     q.paramByName("1").setAsString(key.asString());
     q.open();
-    if (q.isEmpty()) return db::Value::null();
+    if (q.isEmpty())
+        return db::Value::null();
     return q.field(0).value();
 }
 

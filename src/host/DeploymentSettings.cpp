@@ -7,7 +7,8 @@ namespace host {
 
 QString DeploymentSettings::filePath() {
     QString fromEnvironment = qEnvironmentVariable("PREETIQUETA_SETTINGS");
-    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            "/preetiqueta.ini";
 }

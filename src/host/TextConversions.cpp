@@ -8,14 +8,18 @@ std::string trim(std::string_view text) {
     auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
     return std::string(text.substr(begin, end - begin));
 }
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty()) return text;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    if (from.empty())
+        return text;
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
     return text;
@@ -24,9 +28,12 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 namespace {
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -37,7 +44,8 @@ QString hexParaTexto(std::string_view hex) {
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
         int high = hexDigit(hex[i]);
         int low = hexDigit(hex[i + 1]);
-        if (high < 0 || low < 0) break;
+        if (high < 0 || low < 0)
+            break;
         bytes.push_back(static_cast<unsigned char>(high * 16 + low));
     }
     QString text;

@@ -17,9 +17,12 @@ int64_t pragmaValue(sqlite3* db, const char* pragma) {
     return query.step() ? query.columnInteger(0) : 0;
 }
 
+// The dialect keeps its sequences in ORA_SEQUENCES of any file it opens, so
+// that table alone does not make a file someone else's.
 bool hasUserTables(sqlite3* db) {
-    SqliteStatement query(
-        db, "SELECT 1 FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' LIMIT 1");
+    SqliteStatement query(db,
+                          "SELECT 1 FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                          " AND name <> 'ORA_SEQUENCES' LIMIT 1");
     return query.step();
 }
 

@@ -107,6 +107,15 @@ TEST_F(DatasetTest, EmptyResultIsBofAndEofAndReadsNullFields) {
     EXPECT_EQ(query_.field(1).asString(), "");
 }
 
+TEST_F(DatasetTest, RepeatedResultNamesGetACounter) {
+    query_.setText("SELECT ID X1, NOME X1, PESO x1, ID X1_1 FROM ITEM");
+    query_.open();
+    std::vector<std::string> names;
+    for (const db::Field& f : query_.fields())
+        names.push_back(f.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"X1", "X1_1", "X1_2", "X1_1_1"}));
+}
+
 TEST_F(DatasetTest, FieldsReadNullAsEmptyAndConvertByType) {
     query_.open();
     EXPECT_EQ(query_.fieldByName("PESO").asString(), "12,5");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -351,6 +352,12 @@ TEST_F(SqlTranslatorTest, RefusesWhatOracleRefusesAndWhatTheDialectLacks) {
         {"select cast(1 as varchar2(2)) from dual", 3001},
         {"select 1 into :x from dual", 3001},
         {"delete empresa returning codigo_empresa into :x", 3001},
+        {"select max(sum(peso)) from lote_entrada", 978},
+        {"select max(sum(peso)), codigo_empresa from lote_entrada group by codigo_empresa", 937},
+        {"select max(sum(peso)) + (select 1 from dual where dummy = numero_caixa) from "
+         "lote_entrada group by numero_caixa",
+         937},
+        {"select max(sum(count(*))) from lote_entrada group by codigo_empresa", 935},
     };
     for (const Case& c : cases) {
         try {
@@ -420,6 +427,131 @@ TEST_F(SqlTranslatorTest, RunsWithOracleSemantics) {
                   "from dual")
                   .rows,
               (Rows{{"CX12"}}));
+}
+
+TEST_F(SqlTranslatorTest, AggregatesTheGroupsOfANestedAggregate) {
+    using Rows = std::vector<std::vector<std::string>>;
+    Translation t = translate(
+        "select max(sum(l.peso)) from vorna_pcp.lote_entrada l where l.peso > :p "
+        "group by l.codigo_empresa");
+    EXPECT_EQ(t.sql,
+              "SELECT MAX(__a1) AS \"MAX(SUM(L.PESO))\" FROM (SELECT SUM(L.PESO) AS __a1 FROM "
+              "LOTE_ENTRADA L WHERE L.PESO > ?1 GROUP BY L.CODIGO_EMPRESA)");
+
+    const char* several =
+        "select max(sum(peso)) m, min(sum(peso)) + 1 n, count(*) c, "
+        "max(max(data_producao)) d, count(distinct sum(id_lote_entrada) * 0) z "
+        "from lote_entrada group by codigo_empresa order by m";
+    Translation types = translate(several);
+    ASSERT_EQ(types.columns.size(), 5u);
+    EXPECT_EQ(types.columns[0].type, FieldType::Float);
+    EXPECT_EQ(types.columns[3].type, FieldType::DateTime);
+    EXPECT_EQ(run(several).rows, (Rows{{"12.5", "8", "2", "45002", "1"}}));
+
+    // As the scalar subquery of a bigger statement, still seeing the outer row.
+    EXPECT_EQ(run("select e.codigo_empresa, (select max(sum(l.peso)) from lote_entrada l "
+                  "where l.codigo_empresa = e.codigo_empresa group by l.id_lote_entrada) m "
+                  "from empresa e order by 1")
+                  .rows,
+              (Rows{{"1", "12.5"}, {"2", "7"}, {"3", "<null>"}}));
+}
+
+// Values around the midnights of 15 March 2023 (day 45000), and a NULL.
+class TruncatedDateTest : public SqlTranslatorTest {
+protected:
+    void SetUp() override {
+        SqlTranslatorTest::SetUp();
+        exec(R"(
+            CREATE TABLE DIA (ID NUMBER, D DATE);
+            CREATE INDEX IX_DIA_D ON DIA (D);
+            INSERT INTO DIA VALUES (1, 44999.99998843), (2, 45000), (3, 45000.00001157),
+                (4, 45000.5), (5, 45000.99998843), (6, 45001), (7, NULL), (8, 45001.25),
+                (9, 44999);
+            CREATE TABLE OUTRO (D DATE);
+            INSERT INTO OUTRO VALUES (45000.5);
+        )");
+    }
+
+    std::vector<std::string> plan(std::string_view oracle) {
+        Translation t = translate(oracle);
+        std::string sql = "EXPLAIN QUERY PLAN " + t.sql;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr);
+        std::vector<std::string> details;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            details.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        sqlite3_finalize(stmt);
+        return details;
+    }
+};
+
+TEST_F(TruncatedDateTest, ComparesAsTheLiteralFormDoes) {
+    const std::vector<std::string> dates = {
+        "date '2023-03-15'",
+        "to_date('15/03/2023', 'dd/mm/yyyy')",
+        "to_date('15/03/2023 12:00:00', 'dd/mm/yyyy hh24:mi:ss')",
+        "to_date('15/03/2023 00:00:01', 'dd/mm/yyyy hh24:mi:ss')",
+        "to_date('14/03/2023 23:59:59', 'dd/mm/yyyy hh24:mi:ss') + 1",
+        "trunc(to_date('15/03/2023 12:00:00', 'dd/mm/yyyy hh24:mi:ss'), 'dd')",
+        "to_date(null)",
+    };
+    std::vector<std::pair<std::string, std::string>> conditions;  // rewritten, literal
+    for (const std::string& x : dates) {
+        for (const char* op : {"=", "<", "<=", ">", ">="}) {
+            conditions.emplace_back("trunc(d) " + std::string(op) + ' ' + x,
+                                    "trunc(d + 0) " + std::string(op) + ' ' + x);
+            conditions.emplace_back(x + ' ' + op + " trunc(d, 'DD')",
+                                    x + ' ' + op + " trunc(d + 0)");
+        }
+        for (const std::string& y : {dates[0], dates[2]}) {
+            conditions.emplace_back("trunc(d) between " + x + " and " + y,
+                                    "trunc(d + 0) between " + x + " and " + y);
+            conditions.emplace_back("trunc(d) not between " + x + " and " + y,
+                                    "trunc(d + 0) not between " + x + " and " + y);
+        }
+    }
+    conditions.emplace_back("trunc(d) = trunc(o.d)", "trunc(d + 0) = trunc(o.d)");
+    conditions.emplace_back("trunc(d) >= o.d", "trunc(d + 0) >= o.d");
+    for (const auto& [rewritten, literal] : conditions) {
+        SCOPED_TRACE(rewritten);
+        for (const char* form : {"select id from dia, outro o where %s order by id",
+                                 "select id from dia, outro o where not (%s) order by id"}) {
+            std::string query = form;
+            std::string expected = query;
+            query.replace(query.find("%s"), 2, rewritten);
+            expected.replace(expected.find("%s"), 2, literal);
+            EXPECT_EQ(translate(query).sql.find("ora_trunc_date(D)"), std::string::npos);
+            EXPECT_EQ(run(query).rows, run(expected).rows) << translate(query).sql;
+        }
+    }
+}
+
+TEST_F(TruncatedDateTest, RangeOnTheColumnIsServedByItsIndex) {
+    EXPECT_EQ(translate("select id from dia e where trunc(e.d) = trunc(sysdate)").sql,
+              "SELECT ID AS \"ID\" FROM DIA E WHERE (E.D >= (SELECT ora_trunc_date(ora_sysdate())) "
+              "AND E.D < (SELECT ora_trunc_date(ora_sysdate()) + 1))");
+    for (const char* oracle : {"select id from dia e where trunc(e.d) = trunc(sysdate)",
+                               "select id from dia where trunc(d) < trunc(sysdate)",
+                               "select id from dia where trunc(d) between sysdate - 7 and sysdate",
+                               "select count(*) from outro o, dia where trunc(dia.d) = o.d"}) {
+        SCOPED_TRACE(oracle);
+        std::vector<std::string> details = plan(oracle);
+        EXPECT_TRUE(std::any_of(details.begin(), details.end(), [](const std::string& d) {
+            return d.find("DIA USING COVERING INDEX IX_DIA_D (D>") != std::string::npos ||
+                   d.find("DIA USING INDEX IX_DIA_D (D>") != std::string::npos ||
+                   d.find("DIA USING INDEX IX_DIA_D (D<") != std::string::npos;
+        })) << testing::PrintToString(details);
+    }
+}
+
+TEST_F(TruncatedDateTest, KeepsTheLiteralFormWhereARangeWouldNotHold) {
+    for (const char* oracle :
+         {"select id from dia where trunc(d) = d - 1", "select id from dia where trunc(d) = :dia",
+          "select id from dia where trunc(d) <> trunc(sysdate)",
+          "select id from dia where trunc(d, 'MM') = trunc(sysdate)"}) {
+        SCOPED_TRACE(oracle);
+        EXPECT_NE(translate(oracle).sql.find("ora_trunc_date(D"), std::string::npos);
+    }
 }
 
 TEST_F(SqlTranslatorTest, ChangesDataThroughTranslatedDml) {

@@ -10,7 +10,8 @@ namespace {
 std::vector<std::string> parameterNames(std::string_view text) {
     std::vector<std::string> names;
     for (const db::Token& t : db::tokenize(text).tokens) {
-        if (t.kind == db::Token::Kind::Parameter) names.emplace_back(t.text);
+        if (t.kind == db::Token::Kind::Parameter)
+            names.emplace_back(t.text);
     }
     return names;
 }
@@ -37,7 +38,8 @@ TEST(Tokenizer, FindsParametersOnlyOutsideQuotesAndComments) {
 TEST(Tokenizer, DoubleColonIsOneLiteralColon) {
     auto tk = db::tokenize("a ::= 1; b::c");
     std::string joined;
-    for (const auto& t : tk.tokens) joined += t.text;
+    for (const auto& t : tk.tokens)
+        joined += t.text;
     EXPECT_EQ(joined, "a := 1; b:c");
 }
 

@@ -20,7 +20,8 @@ protected:
 db::Value companyAfterConnecting(host::TDataModule_Library& module, const std::string& company) {
     auto params = module.Database1().params();
     for (auto& line : params) {
-        if (line.rfind("DEFAULT COMPANY=", 0) == 0) line = "DEFAULT COMPANY=" + company;
+        if (line.rfind("DEFAULT COMPANY=", 0) == 0)
+            line = "DEFAULT COMPANY=" + company;
     }
     module.Database1().setParams(params);
     return host::obterEmpresaConectada();

@@ -30,8 +30,8 @@ double localNow() {
     std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
-    return db::encodeDateTime({t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-                               t.tm_sec, 0});
+    return db::encodeDateTime(
+        {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0});
 }
 
 TEST_F(DatabaseHelpersTest, ServerClockIsTheDatabasesSysdate) {
@@ -71,9 +71,8 @@ TEST_F(DatabaseHelpersTest, LogoIsReturnedOnlyWhenStored) {
 TEST_F(DatabaseHelpersTest, ValueByKeyIsNullWhenThereIsNoRow) {
     EXPECT_EQ(host::obterValorCampo("VORNA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 2),
               db::Value("Vorna Alimentos do Sul S.A."));
-    EXPECT_TRUE(
-        host::obterValorCampo("VORNA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 77)
-            .isNull());
+    EXPECT_TRUE(host::obterValorCampo("VORNA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 77)
+                    .isNull());
     EXPECT_TRUE(host::obterValorCampo("VORNA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA",
                                       "CODIGO_EMPRESA > 5", 2)
                     .isNull());

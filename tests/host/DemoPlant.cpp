@@ -26,7 +26,9 @@ DemoPlant::DemoPlant() {
     plant::registerPlantServerObjects();
 }
 
-DemoPlant::~DemoPlant() { std::filesystem::remove_all(folder_); }
+DemoPlant::~DemoPlant() {
+    std::filesystem::remove_all(folder_);
+}
 
 host::DeploymentSettings DemoPlant::settings(const QString& rolePassword) const {
     host::DeploymentSettings s;
@@ -45,5 +47,6 @@ void DemoPlant::exec(const std::string& sql) const {
     std::string message = error ? error : "";
     sqlite3_free(error);
     sqlite3_close(db);
-    if (rc != SQLITE_OK) throw std::runtime_error(message);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(message);
 }

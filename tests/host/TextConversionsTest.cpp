@@ -45,11 +45,12 @@ protected:
 TEST_F(ObterNomeTerminal, FallsBackToTheComputerNameForUnusableClientNames) {
     const std::string computer = [] {
         std::string n = host::computerName();
-        for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : n)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return n;
     }();
-    for (const char* client : {"", "   ", "Console", "MS Sans Serif", "abc", " ab ", "term?al",
-                               "termin\xC3\xBFl"}) {
+    for (const char* client :
+         {"", "   ", "Console", "MS Sans Serif", "abc", " ab ", "term?al", "termin\xC3\xBFl"}) {
         setenv("ClientName", client, 1);
         EXPECT_EQ(host::obterNomeTerminal(), computer) << client;
     }

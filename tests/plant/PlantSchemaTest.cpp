@@ -6,6 +6,7 @@
 
 #include "PlantFile.h"
 #include "db/Exceptions.h"
+#include "db/sqlite/SqliteDriver.h"
 #include "plant/PlantTables.h"
 #include "plant/SqliteStatement.h"
 
@@ -84,6 +85,13 @@ TEST(PlantSchema, CreatesEveryTableOnAnEmptyFile) {
     }
     EXPECT_GE(tableCount(file), std::size(kTables));
     EXPECT_EQ(file.scalar("PRAGMA foreign_key_check"), 0);
+}
+
+TEST(PlantSchema, AFileTheDialectOpenedFirstCanStillBecomeAPlantDatabase) {
+    PlantFile file;
+    db::sqlite::SqliteDriver().connect({{"SERVER NAME", file.path().string()}});
+    plant::createOrUpgradePlantSchema(file.db());
+    EXPECT_TRUE(plant::isPlantDatabase(file.db()));
 }
 
 TEST(PlantSchema, CreatingAgainKeepsVersionAndRows) {

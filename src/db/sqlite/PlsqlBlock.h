@@ -11,7 +11,7 @@
 namespace db::sqlite {
 
 class Session;
-struct Block;  // a parsed anonymous block; owns a copy of its text
+struct Block;  // a parsed anonymous block; keeps its own copies of the names and SQL it runs
 
 // True when the tokens start an anonymous block (BEGIN or DECLARE).
 bool isBlock(const std::vector<Token>& tokens);

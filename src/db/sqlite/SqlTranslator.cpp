@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <optional>
@@ -123,6 +124,23 @@ bool containsAggregate(const Expr& e) {
     return false;
 }
 
+bool containsNestedAggregate(const Expr& e) {
+    bool aggregate = isAggregateCall(e);
+    for (const ast::ExprPtr& arg : e.args) {
+        if (aggregate ? containsAggregate(*arg) : containsNestedAggregate(*arg))
+            return true;
+    }
+    return false;
+}
+
+bool selectsNestedAggregate(const ast::SelectCore& c) {
+    for (const ast::SelectItem& item : c.items) {
+        if (containsNestedAggregate(*item.expr))
+            return true;
+    }
+    return false;
+}
+
 // A TO_CHAR, TRUNC or ROUND model naming date elements means a date argument.
 bool isDateModel(const Expr& e) {
     if (e.kind != Kind::String)
@@ -153,11 +171,41 @@ bool isDate(FieldType type) {
     return type == FieldType::DateTime || type == FieldType::Date;
 }
 
+bool isTruncToDay(const Expr& e) {
+    if (e.kind != Kind::Function || e.names.size() != 1 || e.names[0].quoted ||
+        e.names[0].name != "TRUNC" || e.distinct || e.star) {
+        return false;
+    }
+    return e.args.size() == 1 || (e.args.size() == 2 && e.args[1]->kind == Kind::String &&
+                                  upperAscii(e.args[1]->text) == "'DD'");
+}
+
+std::string_view mirrored(std::string_view op) {
+    if (op == "<")
+        return ">";
+    if (op == ">")
+        return "<";
+    if (op == "<=")
+        return ">=";
+    if (op == ">=")
+        return "<=";
+    return op;
+}
+
 // A translated expression and the type Oracle would report for it.
 struct Sql {
     std::string text;
     FieldType type = FieldType::Unknown;
     const std::string* columnName = nullptr;  // set for a plain column reference
+    const Source* source = nullptr;           // set for a plain column reference
+};
+
+// A date compared with TRUNC(c), with the bounds that compare c itself.
+struct DayBounds {
+    Sql value;
+    bool usable = false;   // a date that does not depend on the row of c
+    std::string firstDay;  // the first whole day not before the date
+    std::string dayAfter;  // the day after the date's day
 };
 
 struct QuerySql {
@@ -179,6 +227,18 @@ private:
     std::unordered_map<std::string, ColumnSet> tables_;
     std::deque<ColumnSet> derived_;
     std::vector<std::pair<Ident, const ColumnSet*>> commonTables_;
+    // Every column reference resolved so far, by the source it names.
+    std::vector<const Source*> columnUses_;
+
+    // While the select list of a query with nested aggregates is translated:
+    // the block whose groups the outer aggregates run over, and the values the
+    // grouped inner query hands them.
+    struct Regrouping {
+        const Scope* groups = nullptr;
+        std::vector<std::string>* groupValues = nullptr;
+        bool insideOuterAggregate = false;
+    };
+    Regrouping regrouping_;
 
     Translation insert(const ast::Statement& statement);
     Translation update(const ast::Statement& statement);
@@ -193,6 +253,8 @@ private:
     QuerySql compound(const ast::Query& q, const Scope* outer);
     QuerySql core(const ast::SelectCore& c, const Scope* outer, bool wrapSingle,
                   const ast::Query& owner);
+    QuerySql regrouped(const ast::SelectCore& c, const Scope* outer, const ast::Query& owner);
+    std::string filtersAndGroups(const ast::SelectCore& c, const Scope& scope);
     std::string fromClause(const ast::SelectCore& c, Scope& scope);
     void selectItem(const ast::SelectItem& item, const Scope& scope, bool wrapSingle,
                     QuerySql& out);
@@ -209,8 +271,14 @@ private:
     std::optional<Sql> serverObject(const std::vector<Ident>& parts);
     Sql function(const Expr& e, const Scope* scope);
     Sql builtin(const OracleBuiltin& f, const Expr& e, const Scope* scope);
+    std::vector<Sql> arguments(const OracleBuiltin& f, const Expr& e, const Scope* scope);
+    Sql groupValue(const Expr& e);
     Sql decode(const Expr& e, const Scope* scope);
     Sql binary(const Expr& e, const Scope* scope);
+    Sql comparison(const Expr& e, const Scope* scope);
+    Sql between(const Expr& e, const Scope* scope);
+    std::optional<Sql> truncatedDateColumn(const Expr& e, const Scope* scope);
+    DayBounds dayBounds(const Expr& e, const Source& column, const Scope* scope);
     Sql concat(const Expr& e, const Scope* scope);
     Sql caseExpr(const Expr& e, const Scope* scope);
     Sql scalarSubquery(const Expr& e, const Scope* scope);
@@ -456,6 +524,8 @@ QuerySql Translator::compound(const ast::Query& q, const Scope* outer) {
 
 QuerySql Translator::core(const ast::SelectCore& c, const Scope* outer, bool wrapSingle,
                           const ast::Query& owner) {
+    if (selectsNestedAggregate(c))
+        return regrouped(c, outer, owner);
     Scope scope;
     scope.outer = outer;
     std::string from = fromClause(c, scope);
@@ -463,15 +533,49 @@ QuerySql Translator::core(const ast::SelectCore& c, const Scope* outer, bool wra
     result.text = c.distinct ? "SELECT DISTINCT " : "SELECT ";
     for (const ast::SelectItem& item : c.items)
         selectItem(item, scope, wrapSingle, result);
-    result.text += " FROM " + from;
-    if (c.where)
-        result.text += " WHERE " + expr(*c.where, &scope).text;
-    if (!c.groupBy.empty())
-        result.text += " GROUP BY " + exprList(c.groupBy, 0, &scope);
-    if (c.having)
-        result.text += " HAVING " + expr(*c.having, &scope).text;
+    result.text += " FROM " + from + filtersAndGroups(c, scope);
     result.text += orderBy(owner, result.columns, &scope);
     return result;
+}
+
+// Oracle aggregates the groups once more when aggregates nest; SQLite refuses
+// that, so the outer aggregates run over the grouped query as a subquery.
+QuerySql Translator::regrouped(const ast::SelectCore& c, const Scope* outer,
+                               const ast::Query& owner) {
+    if (c.groupBy.empty())
+        raiseOracleError(978, "nested group function without GROUP BY");
+    Scope scope;
+    scope.outer = outer;
+    std::string from = fromClause(c, scope);
+    std::vector<std::string> groupValues;
+    Regrouping enclosing = regrouping_;
+    regrouping_ = {&scope, &groupValues, false};
+    QuerySql result;
+    result.text = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+    for (const ast::SelectItem& item : c.items) {
+        if (item.expr->kind == Kind::Star)
+            raiseOracleError(937, "not a single-group group function");
+        selectItem(item, scope, false, result);
+    }
+    std::string order = orderBy(owner, result.columns, &scope);
+    regrouping_ = enclosing;
+    std::string grouped;
+    for (const std::string& value : groupValues)
+        grouped += (grouped.empty() ? "SELECT " : ", ") + value;
+    grouped += " FROM " + from + filtersAndGroups(c, scope);
+    result.text += " FROM (" + grouped + ')' + order;
+    return result;
+}
+
+std::string Translator::filtersAndGroups(const ast::SelectCore& c, const Scope& scope) {
+    std::string text;
+    if (c.where)
+        text += " WHERE " + expr(*c.where, &scope).text;
+    if (!c.groupBy.empty())
+        text += " GROUP BY " + exprList(c.groupBy, 0, &scope);
+    if (c.having)
+        text += " HAVING " + expr(*c.having, &scope).text;
+    return text;
 }
 
 std::string Translator::fromClause(const ast::SelectCore& c, Scope& scope) {
@@ -679,6 +783,8 @@ Sql Translator::expr(const Expr& e, const Scope* scope) {
             return caseExpr(e, scope);
         case Kind::Subquery:
             return scalarSubquery(e, scope);
+        case Kind::Between:
+            return between(e, scope);
         default:
             return predicate(e, scope);
     }
@@ -699,11 +805,6 @@ Sql Translator::predicate(const Expr& e, const Scope* scope) {
             text += " LIKE " + expr(*e.args[1], scope).text;
             if (e.args.size() > 2)
                 text += " ESCAPE " + expr(*e.args[2], scope).text;
-            break;
-        case Kind::Between:
-            text += negation;
-            text +=
-                " BETWEEN " + expr(*e.args[1], scope).text + " AND " + expr(*e.args[2], scope).text;
             break;
         default:  // In
             text += negation;
@@ -786,6 +887,9 @@ std::optional<Sql> Translator::column(const std::vector<Ident>& parts, const Sco
         }
         if (!match)
             continue;
+        if (s == regrouping_.groups && !regrouping_.insideOuterAggregate)
+            raiseOracleError(937, "not a single-group group function");
+        columnUses_.push_back(matchSource);
         Sql sql;
         if (qualifier) {
             appendIdent(sql.text, qualifier->name);
@@ -794,6 +898,7 @@ std::optional<Sql> Translator::column(const std::vector<Ident>& parts, const Sco
         appendIdent(sql.text, match->name);
         sql.type = match->type;
         sql.columnName = &match->name;
+        sql.source = matchSource;
         return sql;
     }
     return std::nullopt;
@@ -832,10 +937,7 @@ Sql Translator::builtin(const OracleBuiltin& f, const Expr& e, const Scope* scop
     if (e.star)
         return {"COUNT(*)", FieldType::Float};
 
-    std::vector<Sql> args;
-    args.reserve(e.args.size());
-    for (const ast::ExprPtr& arg : e.args)
-        args.push_back(expr(*arg, scope));
+    std::vector<Sql> args = arguments(f, e, scope);
     FieldType first = args[0].type;
     std::string name(f.sqliteName);
     FieldType type = FieldType::Unknown;
@@ -883,6 +985,29 @@ Sql Translator::builtin(const OracleBuiltin& f, const Expr& e, const Scope* scop
     return {text + ')', type};
 }
 
+// The arguments of an outer aggregate over groups are values of the grouped
+// query; the aggregate reads them from there.
+std::vector<Sql> Translator::arguments(const OracleBuiltin& f, const Expr& e, const Scope* scope) {
+    bool overGroups = f.form == OracleBuiltin::Form::Aggregate && scope == regrouping_.groups &&
+                      !regrouping_.insideOuterAggregate;
+    std::vector<Sql> args;
+    args.reserve(e.args.size());
+    for (const ast::ExprPtr& arg : e.args)
+        args.push_back(overGroups ? groupValue(*arg) : expr(*arg, scope));
+    return args;
+}
+
+Sql Translator::groupValue(const Expr& e) {
+    if (containsNestedAggregate(e))
+        raiseOracleError(935, "group function is nested too deeply");
+    regrouping_.insideOuterAggregate = true;
+    Sql value = expr(e, regrouping_.groups);
+    regrouping_.insideOuterAggregate = false;
+    std::string name = "__a" + std::to_string(regrouping_.groupValues->size() + 1);
+    regrouping_.groupValues->push_back(value.text + " AS " + name);
+    return {std::move(name), value.type};
+}
+
 // DECODE matches NULL with NULL, which IS does and = does not.
 Sql Translator::decode(const Expr& e, const Scope* scope) {
     std::string subject = expr(*e.args[0], scope).text;
@@ -908,6 +1033,8 @@ Sql Translator::binary(const Expr& e, const Scope* scope) {
     std::string_view op = e.text;
     if (op == "||")
         return concat(e, scope);
+    if (op == "=" || op == "<" || op == "<=" || op == ">" || op == ">=")
+        return comparison(e, scope);
     Sql left = expr(*e.args[0], scope);
     Sql right = expr(*e.args[1], scope);
     if (op == "/")
@@ -921,6 +1048,90 @@ Sql Translator::binary(const Expr& e, const Scope* scope) {
         type = FieldType::Float;
     }
     return {left.text + ' ' + std::string(op) + ' ' + right.text, type};
+}
+
+// TRUNC(c) compared with a date becomes a range on c itself, which an index
+// on c serves; the literal form makes SQLite read every row.
+Sql Translator::comparison(const Expr& e, const Scope* scope) {
+    std::string_view op = e.text;
+    for (size_t side : {0, 1}) {
+        std::optional<Sql> column = truncatedDateColumn(*e.args[side], scope);
+        if (!column)
+            continue;
+        DayBounds other = dayBounds(*e.args[1 - side], *column->source, scope);
+        std::string_view truncOp = side == 0 ? op : mirrored(op);
+        if (other.usable) {
+            const std::string& c = column->text;
+            if (truncOp == "=")
+                return {'(' + c + " >= " + other.firstDay + " AND " + c + " < " + other.dayAfter +
+                        ')'};
+            if (truncOp == "<")
+                return {'(' + c + " < " + other.firstDay + ')'};
+            if (truncOp == "<=")
+                return {'(' + c + " < " + other.dayAfter + ')'};
+            if (truncOp == ">")
+                return {'(' + c + " >= " + other.dayAfter + ')'};
+            return {'(' + c + " >= " + other.firstDay + ')'};
+        }
+        std::string truncated = expr(*e.args[side], scope).text;
+        const std::string& left = side == 0 ? truncated : other.value.text;
+        const std::string& right = side == 0 ? other.value.text : truncated;
+        return {left + ' ' + std::string(op) + ' ' + right};
+    }
+    return {expr(*e.args[0], scope).text + ' ' + std::string(op) + ' ' +
+            expr(*e.args[1], scope).text};
+}
+
+Sql Translator::between(const Expr& e, const Scope* scope) {
+    const char* negation = e.negated ? " NOT" : "";
+    std::optional<Sql> column = truncatedDateColumn(*e.args[0], scope);
+    if (!column) {
+        return {expr(*e.args[0], scope).text + negation + " BETWEEN " +
+                expr(*e.args[1], scope).text + " AND " + expr(*e.args[2], scope).text};
+    }
+    DayBounds low = dayBounds(*e.args[1], *column->source, scope);
+    DayBounds high = dayBounds(*e.args[2], *column->source, scope);
+    if (!low.usable || !high.usable) {
+        return {expr(*e.args[0], scope).text + negation + " BETWEEN " + low.value.text + " AND " +
+                high.value.text};
+    }
+    const std::string& c = column->text;
+    std::string range = c + " >= " + low.firstDay + " AND " + c + " < " + high.dayAfter;
+    return {e.negated ? "(NOT (" + range + "))" : '(' + range + ')'};
+}
+
+// The date column under TRUNC(c) or TRUNC(c, 'DD').
+std::optional<Sql> Translator::truncatedDateColumn(const Expr& e, const Scope* scope) {
+    if (!isTruncToDay(e) || e.args[0]->kind != Kind::Name)
+        return std::nullopt;
+    Sql column = expr(*e.args[0], scope);
+    if (!column.source || !isDate(column.type))
+        return std::nullopt;
+    return column;
+}
+
+// With D the day of X: TRUNC(c) >= X holds for c from D, or from D + 1 when X
+// has a time of day; TRUNC(c) <= X holds for c before D + 1. A date that reads
+// no column is computed once, by a subquery SQLite evaluates once.
+DayBounds Translator::dayBounds(const Expr& e, const Source& column, const Scope* scope) {
+    size_t usesBefore = columnUses_.size();
+    DayBounds bounds;
+    bounds.value = expr(e, scope);
+    bool readsColumnRow = std::find(columnUses_.begin() + usesBefore, columnUses_.end(), &column) !=
+                          columnUses_.end();
+    bounds.usable = isDate(bounds.value.type) && !readsColumnRow;
+    if (!bounds.usable)
+        return bounds;
+    const std::string& x = bounds.value.text;
+    bool wholeDay = e.kind == Kind::DateLiteral || isTruncToDay(e);
+    std::string day = wholeDay ? x : "ora_trunc_date(" + x + ')';
+    bounds.firstDay = wholeDay ? x : day + " + ((" + x + ") > " + day + ')';
+    bounds.dayAfter = day + " + 1";
+    if (columnUses_.size() == usesBefore && !containsAggregate(e)) {
+        bounds.firstDay = "(SELECT " + bounds.firstDay + ')';
+        bounds.dayAfter = "(SELECT " + bounds.dayAfter + ')';
+    }
+    return bounds;
 }
 
 // a || b || c is one call, so NULLs are skipped as Oracle skips them.

@@ -6,7 +6,6 @@
 
 #include "db/sqlite/ConnectionFunctions.h"
 #include "db/sqlite/DeclaredType.h"
-#include "db/sqlite/HeapRetention.h"
 #include "db/sqlite/OracleErrors.h"
 #include "db/sqlite/OracleFunctions.h"
 #include "db/sqlite/PlsqlBlock.h"
@@ -218,7 +217,6 @@ void SqliteCloser::operator()(sqlite3* db) const {
 
 SqliteConnection::SqliteConnection(const ConnectParams& params, const ServerObjects& objects)
     : objects_(objects), statements_(kCachedStatements) {
-    retainFreedHeap();
     auto user = params.find("USER NAME");
     userName_ = user == params.end() || user->second.empty() ? "VORNA" : upperAscii(user->second);
     open(params);
@@ -227,10 +225,7 @@ SqliteConnection::SqliteConnection(const ConnectParams& params, const ServerObje
         hook(*this);
 }
 
-SqliteConnection::~SqliteConnection() {
-    statements_.clear();
-    sequences_.reset();
-}
+SqliteConnection::~SqliteConnection() = default;
 
 void SqliteConnection::open(const ConnectParams& params) {
     auto server = params.find("SERVER NAME");
