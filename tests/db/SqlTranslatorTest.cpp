@@ -467,7 +467,7 @@ protected:
             INSERT INTO DIA VALUES (1, 44999.99998843), (2, 45000), (3, 45000.00001157),
                 (4, 45000.5), (5, 45000.99998843), (6, 45001), (7, NULL), (8, 45001.25),
                 (9, 44999);
-            CREATE TABLE OUTRO (D DATE);
+            CREATE TABLE OUTRO (DATA DATE);
             INSERT INTO OUTRO VALUES (45000.5);
         )");
     }
@@ -510,8 +510,8 @@ TEST_F(TruncatedDateTest, ComparesAsTheLiteralFormDoes) {
                                     "trunc(d + 0) not between " + x + " and " + y);
         }
     }
-    conditions.emplace_back("trunc(d) = trunc(o.d)", "trunc(d + 0) = trunc(o.d)");
-    conditions.emplace_back("trunc(d) >= o.d", "trunc(d + 0) >= o.d");
+    conditions.emplace_back("trunc(d) = trunc(o.data)", "trunc(d + 0) = trunc(o.data)");
+    conditions.emplace_back("trunc(d) >= o.data", "trunc(d + 0) >= o.data");
     for (const auto& [rewritten, literal] : conditions) {
         SCOPED_TRACE(rewritten);
         for (const char* form : {"select id from dia, outro o where %s order by id",
@@ -533,13 +533,11 @@ TEST_F(TruncatedDateTest, RangeOnTheColumnIsServedByItsIndex) {
     for (const char* oracle : {"select id from dia e where trunc(e.d) = trunc(sysdate)",
                                "select id from dia where trunc(d) < trunc(sysdate)",
                                "select id from dia where trunc(d) between sysdate - 7 and sysdate",
-                               "select count(*) from outro o, dia where trunc(dia.d) = o.d"}) {
+                               "select count(*) from outro o, dia where trunc(dia.d) = o.data"}) {
         SCOPED_TRACE(oracle);
         std::vector<std::string> details = plan(oracle);
         EXPECT_TRUE(std::any_of(details.begin(), details.end(), [](const std::string& d) {
-            return d.find("DIA USING COVERING INDEX IX_DIA_D (D>") != std::string::npos ||
-                   d.find("DIA USING INDEX IX_DIA_D (D>") != std::string::npos ||
-                   d.find("DIA USING INDEX IX_DIA_D (D<") != std::string::npos;
+            return d.starts_with("SEARCH") && d.find("INDEX IX_DIA_D (D") != std::string::npos;
         })) << testing::PrintToString(details);
     }
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,31 @@ std::string firstRow(const StatementResult& result) {
         line += db::varToStr(value);
     }
     return line;
+}
+
+// Every row's values of the named columns as texts joined by "|".
+std::vector<std::string> rowsOf(const StatementResult& result,
+                                const std::vector<std::string>& names) {
+    std::vector<size_t> indexes;
+    for (const std::string& name : names) {
+        const auto column =
+            std::find_if(result.columns.begin(), result.columns.end(),
+                         [&](const db::ColumnInfo& info) { return info.name == name; });
+        if (column == result.columns.end())
+            throw std::invalid_argument("no column " + name);
+        indexes.push_back(static_cast<size_t>(column - result.columns.begin()));
+    }
+    std::vector<std::string> rows;
+    for (const auto& row : result.rows) {
+        std::string line;
+        for (size_t index : indexes) {
+            if (!line.empty())
+                line += '|';
+            line += db::varToStr(row.at(index));
+        }
+        rows.push_back(line);
+    }
+    return rows;
 }
 
 // One statement as the library sends it, its parameters, and, where a
@@ -1018,6 +1044,14 @@ const std::vector<LibraryStatement>& libraryStatements() {
     return statements;
 }
 
+const std::vector<std::string>& sqlOf(const std::string& name) {
+    for (const LibraryStatement& statement : libraryStatements()) {
+        if (statement.name == name)
+            return statement.lines;
+    }
+    throw std::invalid_argument("no library statement " + name);
+}
+
 class EveryLibraryStatement : public LibraryStatements,
                               public ::testing::WithParamInterface<LibraryStatement> {};
 
@@ -1032,8 +1066,9 @@ TEST_P(EveryLibraryStatement, RunsOnTheDemoPlant) {
             text += line + "\n";
         FAIL() << error.what() << "\n" << text;
     }
-    if (!statement.firstRow.empty())
+    if (!statement.firstRow.empty()) {
         EXPECT_EQ(firstRow(result), statement.firstRow);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, EveryLibraryStatement, ::testing::ValuesIn(libraryStatements()),
@@ -1061,9 +1096,21 @@ std::vector<std::string> overviewCounts(double line) {
     return rows;
 }
 
+TEST_F(LibraryStatements, LineListHasTheUsersActiveAutomatedLinesOfPermittedCompanies) {
+    EXPECT_EQ(
+        rowsOf(run(sqlOf("LineList")),
+               {"ID_LINHA_PRODUCAO", "UTILIZA_PRE_ETQ_QUANTIDADE", "PRE_ETIQUETA_QTD_PRODUTOS",
+                "PRE_ETIQUETA_IDALFANUMERICO", "PRE_ETIQUETA_ID_TABELA_PCP"}),
+        (std::vector<std::string>{"1|1|0|0|0", "2|0|0|0|1", "3||1||", "4|1|0|1|0", "7|1|1|1|1"}));
+}
+
 // Line 1: pre-labels 1 (two days ago, consumed then), 2 and 3 (earlier days,
 // open), 4 (yesterday, consumed today), 5 (today, consumed today), 6 (today,
-// a failed reading only), 7 (today, open), 8 (yesterday, open).
+// a failed reading only), 7 (today, open), 8 (yesterday, open). Product 10002
+// of line 1 holds pre-labels 4 and 7: the one created yesterday and consumed
+// today counts neither as leftover nor as generated today. Order 201 of line
+// 2 holds only pre-label 10, created and consumed today: 1 generated, 1
+// consumed, 0 balance.
 TEST_F(LibraryStatements, OverviewCountsLeftoversTodaysAndConsumed) {
     EXPECT_EQ(overviewCounts(1), (std::vector<std::string>{
                                      "10001|Nenhuma OP vinculada|2|2|1|4|3",
@@ -1088,6 +1135,99 @@ TEST_F(LibraryStatements, OverviewCountsAFailedReadingOfAConsumedPrelabelOnce) {
          "sysdate, 'Peso fora da faixa')"});
     EXPECT_EQ(overviewCounts(1)[0], "10001|Nenhuma OP vinculada|2|2|1|4|3");
     EXPECT_EQ(overviewCounts(1)[1], "10002|Nenhuma OP vinculada|0|1|0|1|1");
+}
+
+TEST_F(LibraryStatements, NewPrelabelsGetTheirIdsAndCountAsGeneratedToday) {
+    const Value id = run(sqlOf("NextPrelabelId")).rows.at(0).at(0);
+    EXPECT_EQ(id.asFloat(), 100000000);
+    const Value code = run(sqlOf("AlphanumericId"), {{"p_sequencia", id}}).rows.at(0).at(0);
+    EXPECT_EQ(code.asString().size(), 7u);
+    run(sqlOf("PrelabelInsert"), {{"seq", id},
+                                  {"sequencial_produto", 7.0},
+                                  {"id_familia_rendimento", 2.0},
+                                  {"id_linha_producao", 7.0},
+                                  {"pecas", 6.0},
+                                  {"quantidade_pecas", 6.0},
+                                  {"id_alfa", code},
+                                  {"id_tabela_pcp", 701.0}});
+    EXPECT_EQ(overviewCounts(7), (std::vector<std::string>{"20002|701|0|2|0|2|2"}));
+}
+
+// Line 1 programmes kilos (10001, 10002, 30001) and boxes (10003, 30002);
+// line 2's order 201 alone; line 3 by pieces, where nothing is generated from
+// the list.
+TEST_F(LibraryStatements, ProductListSuggestsPrelabelsPerProduct) {
+    const auto products = [](double margin, double line, double order) {
+        return run(sqlOf("ProductList"), {{"margem", margin},
+                                          {"id_linha_producao", line},
+                                          {"data_programacao", DateTime{kToday}},
+                                          {"id_tabela_pcp", order}});
+    };
+    EXPECT_EQ(rowsOf(products(10, 1, 0), {"CODIGO_PRODUTO", "UNIDADE", "QUANTIDADE_PRODUZIR",
+                                          "EXISTENTES", "SUGERIDO", "GERAR"}),
+              (std::vector<std::string>{"10001|KG|500|2|458|458", "10002|KG|900|1|220|220",
+                                        "10003|CX|95|0|105|105", "30001|KG|300|0|22|22",
+                                        "30002|CX|40|0|44|44"}));
+    EXPECT_EQ(rowsOf(products(10, 2, 201), {"CODIGO_PRODUTO", "SUGERIDO"}),
+              (std::vector<std::string>{"10002|110", "10003|66"}));
+    EXPECT_EQ(rowsOf(products(0, 3, 0), {"CODIGO_PRODUTO", "SUGERIDO", "GERAR"}),
+              (std::vector<std::string>{"20002|120|0", "20003|80|0", "30002|30|0"}));
+}
+
+TEST_F(LibraryStatements, OrdersOfTheDayLeaveOutClosedOnes) {
+    const StatementResult orders = run(
+        sqlOf("OrdersOfTheDay"), {{"id_linha_producao", 2.0}, {"DATA", DateTime{kToday + 0.5}}});
+    EXPECT_EQ(rowsOf(orders, {"ID_TABELA_PCP", "DESCRICAO"}),
+              (std::vector<std::string>{"202|202 - Acém bovino congelado",
+                                        "201|201 - Contrafilé bovino resfriado"}));
+}
+
+// Product 7 was last programmed two days ago with 6 and 4 pieces per label.
+TEST_F(LibraryStatements, PieceRowsAreCopiedFromTheLatestEarlierDay) {
+    const Params productToday{{"sequencial_produto", 7.0}, {"data_programacao", DateTime{kToday}}};
+    EXPECT_TRUE(run(sqlOf("PieceRows"), productToday).rows.empty());
+    run(sqlOf("PieceRowsCopiedFromLatestDay"), productToday);
+    run(sqlOf("PieceLabelsOfOtherDaysCleared"), productToday);
+    const StatementResult copied = run(sqlOf("PieceRows"), productToday);
+    std::vector<std::string> rows = rowsOf(copied, {"QUANTIDADE_PECAS", "QUANTIDADE_ETIQUETAS"});
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"4|0", "6|0"}));
+    EXPECT_GE(copied.rows.at(0).at(0).asFloat(), 1000000);
+    EXPECT_EQ(copied.columns.at(4).type, db::FieldType::DateTime);
+    EXPECT_EQ(number("select sum(quantidade_etiquetas) from vorna_pcp.produto_pecas "
+                     "where sequencial_produto = 7"),
+              0);
+}
+
+// Product 10 has today's row 5 with 5 labels.
+TEST_F(LibraryStatements, PieceRowsAreWrittenByTheUpdateObject) {
+    const Value today = DateTime{kToday};
+    const double id = run(sqlOf("NextPieceRowId")).rows.at(0).at(0).asFloat();
+    run(sqlOf("PieceRowInsert"), {{"id_produto_pecas", id},
+                                  {"sequencial_produto", 10.0},
+                                  {"quantidade_pecas", 3.0},
+                                  {"quantidade_etiquetas", 2.0},
+                                  {"data_programacao", today}});
+    run(sqlOf("PieceRowUpdate"), {{"id_produto_pecas", id + 1},
+                                  {"sequencial_produto", 10.0},
+                                  {"quantidade_pecas", 3.0},
+                                  {"quantidade_etiquetas", 4.0},
+                                  {"data_programacao", today},
+                                  {"OLD_id_produto_pecas", id}});
+    EXPECT_EQ(number("select sum(quantidade_etiquetas) from vorna_pcp.produto_pecas "
+                     "where sequencial_produto = 10 and trunc(data_programacao) = trunc(sysdate)"),
+              9);
+    run(sqlOf("PieceRowDelete"), {{"OLD_id_produto_pecas", id + 1}});
+    EXPECT_EQ(number("select count(*) from vorna_pcp.produto_pecas where sequencial_produto = 10"),
+              1);
+}
+
+TEST_F(LibraryStatements, QuantityWorkTableIsEmptiedAndGivesTheRowShape) {
+    run({"insert into vorna.clausula_in (numero, chave, caracter) values (1, 0, 'x')"});
+    run(sqlOf("QuantityRowsCleared"));
+    const StatementResult shape = run(sqlOf("QuantityRows"));
+    EXPECT_TRUE(shape.rows.empty());
+    EXPECT_EQ(shape.columns.size(), 4u);
 }
 
 TEST_F(LibraryStatements, LotDatesAreStoredAsDays) {

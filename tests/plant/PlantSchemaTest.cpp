@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "PlantFile.h"
 #include "db/Exceptions.h"
@@ -194,6 +195,21 @@ DELETE FROM LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 5;)");
     EXPECT_EQ(file.scalar("SELECT COUNT(*) FROM PRODUCAO_AUTOMATICA WHERE ID_LOTE_ENTRADA IS NULL"),
               1);
     EXPECT_EQ(file.scalar("SELECT COUNT(*) FROM SEGUNDA_VIA"), 0);
+}
+
+// The overview counts read every pre-label of a line on each refresh.
+TEST(PlantSchema, ALinesPrelabelsOfADayRangeAreReadFromTheIndexAlone) {
+    PlantFile file;
+    plant::createOrUpgradeSchema(file.db(), {{1, plant::createPlantTablesV1}});
+    plant::SqliteStatement plan(file.db(),
+                                "EXPLAIN QUERY PLAN SELECT ID_PRE_ETIQUETA, SEQUENCIAL_PRODUTO, "
+                                "ID_FAMILIA_RENDIMENTO, ID_TABELA_PCP FROM PRE_ETIQUETA "
+                                "WHERE ID_LINHA_PRODUCAO = 1 AND DATA_CRIACAO >= 46000 "
+                                "AND DATA_CRIACAO < 46001");
+    ASSERT_TRUE(plan.step());
+    const std::string detail = plan.columnText(3);
+    EXPECT_NE(detail.find("USING COVERING INDEX PRE_ETIQUETA_LINHA_DATA_COBRE"), std::string::npos)
+        << detail;
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
+#include "PlantFile.h"
 #include "db/Exceptions.h"
 #include "db/sqlite/SqliteConnection.h"
 #include "plant/PlantSchema.h"
@@ -19,17 +18,6 @@ namespace {
 using db::Value;
 using db::sqlite::SqliteConnection;
 
-std::string databasePath() {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "server_objects_" + test->name() + ".db";
-}
-
-void removeDatabase(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        std::filesystem::remove(path + suffix);
-    }
-}
-
 double today() {
     SqliteConnection probe(db::ConnectParams{{"SERVER NAME", ":memory:"}});
     return probe.execute("SELECT TRUNC(SYSDATE) FROM dual", {}).rows.at(0).at(0).asFloat();
@@ -41,14 +29,10 @@ class ServerObjectsSession : public testing::Test {
 protected:
     void SetUp() override {
         registerPlantServerObjects();
-        path_ = databasePath();
-        removeDatabase(path_);
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-        execSql(raw, "PRAGMA synchronous = OFF");
-        createOrUpgradePlantSchema(raw);
-        createServerTables(raw);
-        execSql(raw, R"(
+        file_.exec("PRAGMA synchronous = OFF");
+        createOrUpgradePlantSchema(file_.db());
+        createServerTables(file_.db());
+        file_.exec(R"(
 INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Um');
 INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (12, 'Frigorífico Doze');
 INSERT INTO FAMILIA (ID_FAMILIA, CODIGO_FAMILIA, DESCRICAO) VALUES (1, 'BOV', 'Bovinos');
@@ -66,18 +50,12 @@ INSERT INTO USUARIO_EMPRESA VALUES ('OPERADOR', 1);
 INSERT INTO USUARIO_EMPRESA VALUES ('OPERADOR', 12);
 INSERT INTO USUARIO_EMPRESA VALUES ('SUPERVISOR', 12);
 )");
-        sqlite3_close(raw);
         connection_ = connect("operador");
-    }
-
-    void TearDown() override {
-        connection_.reset();
-        removeDatabase(path_);
     }
 
     std::unique_ptr<SqliteConnection> connect(const std::string& user) {
         return std::make_unique<SqliteConnection>(
-            db::ConnectParams{{"SERVER NAME", path_}, {"USER NAME", user}});
+            db::ConnectParams{{"SERVER NAME", file_.path().string()}, {"USER NAME", user}});
     }
 
     std::vector<std::vector<Value>> rows(const std::string& sql,
@@ -101,7 +79,7 @@ INSERT INTO USUARIO_EMPRESA VALUES ('SUPERVISOR', 12);
         return {};
     }
 
-    std::string path_;
+    PlantFile file_;
     std::unique_ptr<SqliteConnection> connection_;
 };
 
