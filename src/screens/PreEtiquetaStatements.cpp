@@ -3,9 +3,10 @@
 namespace screens {
 
 // A pre-label is consumed when a production row with an entry lot points at
-// it. Failed readings (production rows without a lot) are left out of the
-// join, so they neither duplicate a pre-label nor turn a consumed one into a
-// leftover.
+// it. Failed readings (production rows without a lot) are left out, so they
+// neither duplicate a pre-label nor turn a consumed one into a leftover. The
+// leftovers test consumption before the product and family are looked up:
+// most pre-labels of a year are consumed.
 std::vector<std::string> preEtiquetaCountsSql() {
     return {
         "select sequencial_produto,",
@@ -27,18 +28,18 @@ std::vector<std::string> preEtiquetaCountsSql() {
         "               nvl(to_char(e.id_tabela_pcp), 'Nenhuma OP vinculada') id_tabela_pcp,",
         "               1 sobras,",
         "               0 geradas_hoje,",
-        "               a.id_lote_entrada",
+        "               null id_lote_entrada",
         "          from vorna_pcp.pre_etiqueta e",
         "          join vorna_ven.produto p",
         "            on p.sequencial_produto = e.sequencial_produto",
         "          join vorna_pcp.familia f",
         "            on f.id_familia = e.id_familia_rendimento",
-        "          left join vorna_pcp.producao_automatica a",
-        "            on a.id_pre_etiqueta = e.id_pre_etiqueta",
-        "           and a.id_lote_entrada is not null",
         "         where e.id_linha_producao = :id_linha_producao",
         "           and trunc(e.data_criacao) < trunc(sysdate)",
-        "           and a.id_lote_entrada is null",
+        "           and not exists (select 1",
+        "                             from vorna_pcp.producao_automatica a",
+        "                            where a.id_pre_etiqueta = e.id_pre_etiqueta",
+        "                              and a.id_lote_entrada is not null)",
         "        union all",
         "        select p.sequencial_produto,",
         "               p.codigo_produto,",
