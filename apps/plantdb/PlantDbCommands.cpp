@@ -44,6 +44,16 @@ RawDatabase openRaw(const std::string& file, int flags) {
     return owned;
 }
 
+// Runs a step whose errors would otherwise not say which file they are about.
+template <typename Step>
+auto namingTheFile(const std::string& file, Step step) {
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        throw db::GeneralError(file + ": " + e.what());
+    }
+}
+
 double today() {
     auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -64,7 +74,7 @@ void requirePlantDatabase(const std::string& file) {
         throw db::GeneralError(file + ": no such plant database file");
     }
     RawDatabase raw = openRaw(file, SQLITE_OPEN_READONLY);
-    if (!plant::isPlantDatabase(raw.get())) {
+    if (!namingTheFile(file, [&] { return plant::isPlantDatabase(raw.get()); })) {
         throw db::GeneralError(file + ": not a plant database (run plantdb init first)");
     }
 }
@@ -106,7 +116,7 @@ void bindParams(db::Command& command, const SqlOptions& options) {
 
 void runInit(const InitOptions& options) {
     RawDatabase raw = openRaw(options.file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    plant::createOrUpgradePlantSchema(raw.get());
+    namingTheFile(options.file, [&] { plant::createOrUpgradePlantSchema(raw.get()); });
     if (options.demo && !hasProductionLines(raw.get())) {
         plant::loadDemoData(raw.get(), today());
         QString rolePassword = host::DeploymentSettings::load().rolePassword;

@@ -351,6 +351,10 @@ TEST_F(PlsqlBlockTest, RaisedErrorsCarryOracleTexts) {
         {"DECLARE v NUMBER; BEGIN FOR r IN (SELECT 1 um FROM DUAL) LOOP v := r.dois; END LOOP; "
          "END;",
          "PLS-00302: component 'DOIS' must be declared"},
+        {"BEGIN\n  INSERT INTO nada VALUES (:c);\nEND;",
+         "ORA-06550: line 2, column 3:\nPL/SQL: ORA-00942: table or view does not exist"},
+        {"DECLARE v NUMBER; BEGIN SELECT vorna_pcp.sq_nada.nextval INTO v FROM dual; END;",
+         "ORA-06550: line 1, column 25:\nPL/SQL: ORA-02289: sequence does not exist"},
     };
     for (const Case& c : cases) {
         std::string message = errorOf(c.block, {Value("9")}).what();

@@ -22,6 +22,21 @@ constexpr std::string_view kNormalCompletion = "ORA-0000: normal, successful com
                         6550);
 }
 
+// Errors Oracle finds when it compiles a block: a statement naming an unknown
+// table, column or sequence, or one it cannot parse.
+bool isCompileError(int code) {
+    static constexpr int kCodes[] = {900, 904, 907, 909, 911,  913,  917,  918,  923,  933,
+                                     936, 937, 947, 978, 1740, 1742, 1756, 2289, 3001, 942};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+[[noreturn]] void statementCompileError(const Position& p, const DatabaseError& error) {
+    const std::string at = "ORA-06550: line " + std::to_string(p.line) + ", column " +
+                           std::to_string(p.column) + ":\n";
+    throw DatabaseError(
+        at + "PL/SQL: " + error.what() + "\n" + at + "PL/SQL: SQL Statement ignored", 6550);
+}
+
 Value booleanValue(bool b) {
     return Value(b ? 1 : 0);
 }
@@ -351,7 +366,13 @@ StatementResult Interpreter::execute(const SqlText& sql) {
     values.reserve(sql.bindings.size());
     for (const Binding& binding : sql.bindings)
         values.push_back(valueOf(binding));
-    return session_.execute(sql.text, values);
+    try {
+        return session_.execute(sql.text, values);
+    } catch (const DatabaseError& error) {
+        if (isCompileError(error.code()))
+            statementCompileError(sql.position, error);
+        throw;
+    }
 }
 
 void Interpreter::setVariable(int slot, const Value& value) {

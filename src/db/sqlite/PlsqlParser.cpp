@@ -376,7 +376,9 @@ private:
     SqlText sqlOf(size_t from, size_t to) const {
         SqlBuilder out;
         emit(out, from, to, false);
-        return out.finish();
+        SqlText sql = out.finish();
+        sql.position = positionOf(from);
+        return sql;
     }
 
     // ---- expressions
@@ -533,6 +535,7 @@ private:
             emit(out, from, to, true);
             out.raw(" FROM DUAL");
             e.sql = out.finish();
+            e.sql.position = positionOf(from);
         }
         return e;
     }
@@ -580,6 +583,7 @@ private:
                 out.raw(" THEN 1 ELSE 0 END FROM DUAL");
             }
             c.sql = out.finish();
+            c.sql.position = positionOf(from);
         }
         return c;
     }
@@ -1001,6 +1005,7 @@ private:
         emit(out, start, *into, false);
         emit(out, *from, end, false);
         statement.sql = out.finish();
+        statement.sql.position = positionOf(start);
         pos_ = end + 1;
         return statement;
     }

@@ -40,6 +40,7 @@ struct Binding {
 struct SqlText {
     std::string text;  // Oracle SQL with ":pN" for binding N
     std::vector<Binding> bindings;
+    Position position;  // where the statement or expression starts in the block
 };
 
 struct Expression;

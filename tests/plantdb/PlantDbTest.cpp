@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "plantdb/ResultPrinter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs plantdb as a newcomer would, in a folder of its own.
+class PlantDb : public ::testing::Test {
+protected:
+    fs::path folder =
+        fs::temp_directory_path() / ("plantdb-test-" + std::to_string(std::random_device{}()));
+
+    void SetUp() override { fs::create_directories(folder); }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Outcome run(const std::string& arguments, const std::string& input = "") {
+        fs::path in = folder / "stdin", out = folder / "stdout", err = folder / "stderr";
+        std::ofstream(in) << input;
+        std::string command = "cd '" + folder.string() + "' && '" PLANTDB_PATH "' " + arguments +
+                              " <stdin >stdout 2>stderr";
+        int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), readFile(out), readFile(err)};
+    }
+};
+
+TEST_F(PlantDb, InitsADemoPlantAndRunsStatements) {
+    ASSERT_EQ(run("init plant.db --demo").exitCode, 0);
+    Outcome lines =
+        run("sql plant.db \"select id_linha_producao, descricao from vorna_pcp.linha_producao "
+            "where id_linha_producao <= 2 order by 1\"");
+    EXPECT_EQ(lines.exitCode, 0) << lines.err;
+    EXPECT_EQ(lines.out.substr(0, lines.out.find('\n')), "ID_LINHA_PRODUCAO\tDESCRICAO");
+    EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 3);
+
+    Outcome typed =
+        run("sql plant.db --param peso=2.5 "
+            "\"select :peso * 2 dobro, -3 menos, to_date('15/12/2026', 'DD/MM/YYYY') + 8.5 / 24 "
+            "quando, null nada, 'x' \\\"Texto\\\" from dual\"");
+    EXPECT_EQ(typed.out, "DOBRO\tMENOS\tQUANDO\tNADA\tTexto\n5\t-3\t15/12/2026 08:30:00\t\tx\n")
+        << typed.err;
+
+    Outcome fromStdin = run("sql plant.db -", "select count(*) n from vorna_fis.empresa");
+    EXPECT_EQ(fromStdin.out, "N\n2\n");
+}
+
+TEST_F(PlantDb, BadInputGivesOneLineAndANonZeroExitAndLeavesFilesAsTheyWere) {
+    ASSERT_EQ(run("init plant.db --demo").exitCode, 0);
+    ASSERT_EQ(run("sql plant.db \"select 1 from dual\"").exitCode, 0);
+    std::ofstream(folder / "notes.txt") << "not a database";
+    const std::string plantBefore = readFile(folder / "plant.db");
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sql missing.db \"select 1 from dual\"", "missing.db"},
+        {"sql notes.txt \"select 1 from dual\"", "notes.txt"},
+        {"init notes.txt", "notes.txt"},
+        {"sql plant.db --param nada=1 \"select :x from dual\"", "nada"},
+        {"sql plant.db \"select :x from dual\"", "'x'"},
+        {"sql plant.db \"select * from vorna_pcp.nada\"", "ORA-00942"},
+        {"sql plant.db \"begin insert into vorna_pcp.nada values (1); end;\"", "ORA-06550"},
+        {"init plant.db --prelabels lots", "--prelabels"},
+        {"frobnicate", "frobnicate"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = run(c.arguments);
+        EXPECT_NE(o.exitCode, 0) << c.arguments;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.arguments << ": " << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << c.arguments << ": " << o.err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing.db"));
+    EXPECT_EQ(readFile(folder / "notes.txt"), "not a database");
+    EXPECT_EQ(readFile(folder / "plant.db"), plantBefore);
+}
+
+TEST(PlainNumber, IsDecimalWithAFullStopAndNoTrailingZeros) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "1"},
+        {2.5, "2.5"},
+        {-3, "-3"},
+        {0.1 + 0.2, "0.3"},
+        {1e20, "100000000000000000000"},
+        {0.0000015, "0.0000015"},
+        {-0.25, "-0.25"},
+        {0, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plantdb::plainNumber(c.value), c.text) << c.value;
+    }
+}
+
+}  // namespace
