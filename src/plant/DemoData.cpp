@@ -7,6 +7,7 @@
 #include "plant/DemoLayouts.h"
 #include "plant/PlantSchema.h"
 #include "plant/RowInserter.h"
+#include "plant/SqliteStatement.h"
 #include "plant/SqliteTransaction.h"
 #include "plant/UnicodeHex.h"
 
@@ -308,6 +309,32 @@ void insertPrelabels(sqlite3* db, double day) {
                        "Peso fora da faixa", nullptr, 1});
 }
 
+// Today's open orders run since 06:00 (order 202 paused at 09:00; 102 waits),
+// so the order states read "Iniciada", "Pausada" and "Não iniciada".
+void insertOrderHours(sqlite3* db, double day) {
+    RowInserter(db, "HISTORICO_HORAS_TABELA_PCP",
+                {"ID_HISTORICO_HORAS_TABELA_PCP", "ID_TABELA_PCP", "DATA_INICIO", "DATA_FIM"})
+        .insertAll({
+            {1, 101, day + 0.25, nullptr},
+            {2, 201, day + 0.25, nullptr},
+            {3, 202, day + 0.25, day + 0.375},
+            {4, 301, day + 0.25, nullptr},
+            {5, 401, day + 0.25, nullptr},
+            {6, 701, day + 0.25, nullptr},
+        });
+}
+
+// Every product has its accounting account but the last one, which the
+// online accounting check reports as an inconsistency.
+void insertProductAccounts(sqlite3* db) {
+    execSql(
+        db,
+        "INSERT INTO PRODUTO_CONTA_CONTABIL (CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, CONTA_CONTABIL)"
+        " SELECT e.CODIGO_EMPRESA, p.SEQUENCIAL_PRODUTO, '1.1.04.' || p.SEQUENCIAL_PRODUTO"
+        "   FROM EMPRESA e, PRODUTO p"
+        "  WHERE p.SEQUENCIAL_PRODUTO < (SELECT MAX(SEQUENCIAL_PRODUTO) FROM PRODUTO)");
+}
+
 }  // namespace
 
 void loadDemoData(sqlite3* db, double today) {
@@ -323,6 +350,8 @@ void loadDemoData(sqlite3* db, double today) {
     insertShelves(db);
     insertProgramme(db, day);
     insertPrelabels(db, day);
+    insertOrderHours(db, day);
+    insertProductAccounts(db);
     transaction.commit();
 }
 

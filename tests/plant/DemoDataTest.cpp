@@ -165,6 +165,17 @@ TEST_F(DemoData, FieldListLayoutsHaveRegistersAndFields) {
               "43006F0072006100E700E3006F00200062006F00760069006E006F00");
 }
 
+TEST_F(DemoData, OrdersHaveStartedAndOneProductLacksItsAccount) {
+    EXPECT_EQ(file.scalar("SELECT COUNT(*) FROM HISTORICO_HORAS_TABELA_PCP h JOIN TABELA_PCP t "
+                          "ON t.ID_TABELA_PCP = h.ID_TABELA_PCP WHERE h.DATA_FIM IS NULL "
+                          "AND t.DATA_ENCERRAMENTO IS NULL"),
+              5);
+    EXPECT_EQ(file.scalar("SELECT COUNT(*) FROM PRODUTO p WHERE NOT EXISTS (SELECT 1 FROM "
+                          "PRODUTO_CONTA_CONTABIL c WHERE c.SEQUENCIAL_PRODUTO = "
+                          "p.SEQUENCIAL_PRODUTO AND c.CODIGO_EMPRESA = 1)"),
+              1);
+}
+
 TEST_F(DemoData, ScaleStationsCoverEveryResolution) {
     EXPECT_EQ(file.scalar("SELECT COUNT(DISTINCT RESOLUCAO_IMPRESSORA_ZEBRA) "
                           "FROM PARAMETRO_BALANCA"),
