@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchReport.h"
 #include "db/Database.h"
 #include "db/Engine.h"
 #include "db/Query.h"
@@ -200,25 +201,6 @@ BENCHMARK(BM_EngineOpenWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawStepWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslateFirstTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateFromCache);
-
-// Keeps each benchmark's CPU time per iteration in nanoseconds: the ratios
-// compare work done, which other load on the machine does not change.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanos;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            nanos[run.benchmark_name()] =
-                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printVerdict(const char* what, double value, double limit, const char* unit) {
-    std::printf("%-52s %10.2f %-3s (limit %.0f %s) %s\n", what, value, unit, limit, unit,
-                value <= limit ? "ok" : "OVER");
-}
 
 }  // namespace
 

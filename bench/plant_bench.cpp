@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchReport.h"
 #include "db/Database.h"
 #include "db/DateTimeText.h"
 #include "db/Engine.h"
@@ -188,24 +189,6 @@ void BM_ProductListOf500Items(benchmark::State& state) {
 
 BENCHMARK(BM_OverviewCountsBusiestLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductListOf500Items)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration in nanoseconds.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanos;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            nanos[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void printVerdict(const char* what, double value, double limit, const char* unit) {
-    std::printf("%-52s %10.2f %-3s (limit %.0f %s) %s\n", what, value, unit, limit, unit,
-                value <= limit ? "ok" : "OVER");
-}
 
 }  // namespace
 

@@ -2,16 +2,12 @@
 
 #include "db/Engine.h"
 #include "db/Exceptions.h"
+#include "db/SameName.h"
 #include "db/Trace.h"
 
 namespace db {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    NameLess less;
-    return !less(a, b) && !less(b, a);
-}
 
 ConnectParams toConnectParams(const std::vector<std::string>& lines) {
     ConnectParams params;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "db/Exceptions.h"
+#include "db/SameName.h"
 #include "db/Tokenizer.h"
 #include "db/UpdateSql.h"
 
@@ -13,18 +14,6 @@ namespace {
 
 // Beyond this many fields a name lookup builds a map; below it a scan is faster.
 constexpr size_t kFieldMapThreshold = 16;
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool isTextType(FieldType type) {
     return type == FieldType::String || type == FieldType::FixedChar ||

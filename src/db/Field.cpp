@@ -8,42 +8,6 @@ namespace db {
 
 namespace {
 
-enum class Family { Text, Integer, Float, Date, Time, DateTime, Boolean, Other };
-
-Family familyOf(FieldType type) {
-    switch (type) {
-        case FieldType::String:
-        case FieldType::FixedChar:
-        case FieldType::WideString:
-        case FieldType::Memo:
-        case FieldType::FmtMemo:
-        case FieldType::OraClob:
-            return Family::Text;
-        case FieldType::Smallint:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::Largeint:
-        case FieldType::AutoInc:
-            return Family::Integer;
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::FMTBcd:
-            return Family::Float;
-        case FieldType::Date:
-            return Family::Date;
-        case FieldType::Time:
-            return Family::Time;
-        case FieldType::DateTime:
-        case FieldType::TimeStamp:
-            return Family::DateTime;
-        case FieldType::Boolean:
-            return Family::Boolean;
-        default:
-            return Family::Other;
-    }
-}
-
 bool isText(const Value& v) {
     return v.kind() == Value::Kind::Text;
 }
@@ -69,14 +33,14 @@ std::string Field::asString() const {
     const Value& v = value();
     if (v.isEmpty())
         return {};
-    switch (familyOf(type_)) {
-        case Family::Date:
+    switch (fieldFamily(type_)) {
+        case FieldFamily::Date:
             return dateToStr(v.asDateTime());
-        case Family::Time:
+        case FieldFamily::Time:
             return timeToStr(v.asDateTime());
-        case Family::DateTime:
+        case FieldFamily::DateTime:
             return dateTimeToStr(v.asDateTime());
-        case Family::Boolean:
+        case FieldFamily::Boolean:
             return v.asBoolean() ? "True" : "False";
         default:
             return v.asString();
@@ -121,26 +85,27 @@ void Field::setValue(const Value& value) {
 Value convertToFieldType(FieldType type, const Value& value) {
     if (value.isEmpty())
         return Value::null();
-    Family family = familyOf(type);
-    if (isText(value) && value.text().empty() && family != Family::Text &&
-        family != Family::Other) {
+    FieldFamily family = fieldFamily(type);
+    if (isText(value) && value.text().empty() && family != FieldFamily::Text &&
+        family != FieldFamily::Binary && family != FieldFamily::Other) {
         return Value::null();
     }
     switch (family) {
-        case Family::Text:
+        case FieldFamily::Text:
             return isText(value) ? value : Value(value.asString());
-        case Family::Integer:
+        case FieldFamily::Integer:
             return Value(isText(value) ? strToInt(value.text()) : value.asInteger());
-        case Family::Float:
+        case FieldFamily::Float:
             return Value(isText(value) ? strToFloat(value.text()) : value.asFloat());
-        case Family::Date:
-        case Family::Time:
-        case Family::DateTime:
+        case FieldFamily::Date:
+        case FieldFamily::Time:
+        case FieldFamily::DateTime:
             return Value(
                 DateTime{isText(value) ? strToDateTime(value.text()) : value.asDateTime()});
-        case Family::Boolean:
+        case FieldFamily::Boolean:
             return Value(int64_t{value.asBoolean()});
-        case Family::Other:
+        case FieldFamily::Binary:
+        case FieldFamily::Other:
             return value;
     }
     return value;

@@ -45,4 +45,9 @@ enum class FieldType : int {
     FMTBcd = 37,
 };
 
+// How values of a field type are held and converted.
+enum class FieldFamily { Text, Integer, Float, Date, Time, DateTime, Boolean, Binary, Other };
+
+FieldFamily fieldFamily(FieldType type);
+
 }  // namespace db

@@ -55,31 +55,18 @@ Value Param::boundValue() const {
     }
     if (value_.isEmpty())
         return Value::null();
-    switch (type_) {
-        case FieldType::String:
-        case FieldType::FixedChar:
-        case FieldType::WideString:
-        case FieldType::Memo:
-        case FieldType::FmtMemo:
-        case FieldType::OraClob:
+    switch (fieldFamily(type_)) {
+        case FieldFamily::Text:
             return Value(value_.asString());
-        case FieldType::Smallint:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::Largeint:
-        case FieldType::AutoInc:
+        case FieldFamily::Integer:
             return Value(value_.asInteger());
-        case FieldType::Boolean:
+        case FieldFamily::Boolean:
             return Value(int64_t{value_.asBoolean()});
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::FMTBcd:
+        case FieldFamily::Float:
             return Value(value_.asFloat());
-        case FieldType::Date:
-        case FieldType::Time:
-        case FieldType::DateTime:
-        case FieldType::TimeStamp:
+        case FieldFamily::Date:
+        case FieldFamily::Time:
+        case FieldFamily::DateTime:
             return Value(DateTime{value_.asDateTime()});
         default:
             return value_;

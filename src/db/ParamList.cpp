@@ -1,25 +1,10 @@
 #include "db/ParamList.h"
 
 #include "db/Exceptions.h"
+#include "db/SameName.h"
 #include "db/Tokenizer.h"
 
 namespace db {
-
-namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 ParamList ParamList::parse(std::string_view text) {
     return fromTokens(tokenize(text).tokens);

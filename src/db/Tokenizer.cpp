@@ -1,30 +1,53 @@
 #include "db/Tokenizer.h"
 
 #include <array>
-#include <cctype>
 
 namespace db {
 
 namespace {
 
+// ASCII classes as the "C" locale has them, without a library call per character.
+bool isAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAsciiSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+char upperAsciiChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool isWordStart(unsigned char c) {
-    return std::isalpha(c) || c >= 0x80 || c == '_';
+    return isAsciiLetter(c) || c >= 0x80 || c == '_';
 }
 bool isWordChar(unsigned char c) {
-    return isWordStart(c) || std::isdigit(c) || c == '$' || c == '#';
+    return isWordStart(c) || isAsciiDigit(c) || c == '$' || c == '#';
 }
 bool isParamChar(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c >= 0x80;
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c >= 0x80;
 }
 
 constexpr std::array<std::string_view, 11> kTwoCharSymbols = {"||", ":=", "=>", "<=", ">=", "<>",
                                                               "!=", "^=", "..", "**", "<<"};
+
+bool isTwoCharSymbol(char first, char second) {
+    for (std::string_view symbol : kTwoCharSymbols) {
+        if (symbol[0] == first && symbol[1] == second)
+            return true;
+    }
+    return false;
+}
 
 class Scanner {
 public:
     explicit Scanner(std::string_view text) : s_(text) {}
 
     Tokenized run() {
+        // Statements average well over three characters a token.
+        result_.tokens.reserve(s_.size() / 3 + 8);
         while (pos_ < s_.size() && result_.error.empty()) {
             scanOne();
         }
@@ -50,8 +73,8 @@ private:
     void scanOne() {
         size_t begin = pos_;
         unsigned char c = static_cast<unsigned char>(s_[pos_]);
-        if (std::isspace(c)) {
-            while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_])))
+        if (isAsciiSpace(c)) {
+            while (pos_ < s_.size() && isAsciiSpace(static_cast<unsigned char>(s_[pos_])))
                 ++pos_;
             emit(Token::Kind::Whitespace, begin);
         } else if (c == '-' && at(pos_ + 1) == '-') {
@@ -67,8 +90,8 @@ private:
             emit(Token::Kind::Comment, begin);
         } else if (c == '\'' || c == '"') {
             scanQuoted(static_cast<char>(c));
-        } else if (std::isdigit(c) ||
-                   (c == '.' && std::isdigit(static_cast<unsigned char>(at(pos_ + 1))))) {
+        } else if (isAsciiDigit(c) ||
+                   (c == '.' && isAsciiDigit(static_cast<unsigned char>(at(pos_ + 1))))) {
             scanNumber();
         } else if (isWordStart(c)) {
             while (pos_ < s_.size() && isWordChar(static_cast<unsigned char>(s_[pos_])))
@@ -101,7 +124,7 @@ private:
     void scanNumber() {
         size_t begin = pos_;
         auto digits = [&] {
-            while (std::isdigit(static_cast<unsigned char>(at(pos_))))
+            while (isAsciiDigit(static_cast<unsigned char>(at(pos_))))
                 ++pos_;
         };
         digits();
@@ -114,7 +137,7 @@ private:
             size_t p = pos_ + 1;
             if (at(p) == '+' || at(p) == '-')
                 ++p;
-            if (std::isdigit(static_cast<unsigned char>(at(p)))) {
+            if (isAsciiDigit(static_cast<unsigned char>(at(p)))) {
                 pos_ = p;
                 digits();
             }
@@ -143,12 +166,9 @@ private:
 
     void scanSymbol() {
         size_t begin = pos_;
-        std::string_view two = s_.substr(pos_, 2);
-        for (std::string_view sym : kTwoCharSymbols) {
-            if (two == sym) {
-                pos_ += 2;
-                return emit(Token::Kind::Symbol, begin);
-            }
+        if (isTwoCharSymbol(s_[pos_], at(pos_ + 1))) {
+            pos_ += 2;
+            return emit(Token::Kind::Symbol, begin);
         }
         ++pos_;
         emit(Token::Kind::Symbol, begin);
@@ -161,8 +181,7 @@ bool Token::isWord(std::string_view word) const {
     if (kind != Kind::Word || text.size() != word.size())
         return false;
     for (size_t i = 0; i < word.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) !=
-            std::toupper(static_cast<unsigned char>(word[i])))
+        if (upperAsciiChar(text[i]) != upperAsciiChar(word[i]))
             return false;
     }
     return true;
@@ -189,10 +208,8 @@ Tokenized tokenize(std::string_view text) {
 
 std::string upperAscii(std::string_view s) {
     std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : out)
+        c = upperAsciiChar(c);
     return out;
 }
 

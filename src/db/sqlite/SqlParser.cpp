@@ -82,30 +82,8 @@ const Token kEndToken{Token::Kind::Whitespace, {}, {}};
 
 // ---- token helpers -------------------------------------------------------
 
-const Token& SqlParser::peek(size_t ahead) const {
-    return pos_ + ahead < t_.size() ? t_[pos_ + ahead] : kEndToken;
-}
-
-bool SqlParser::peekWord(std::string_view word, size_t ahead) const {
-    return peek(ahead).isWord(word);
-}
-
-bool SqlParser::peekSymbol(std::string_view symbol, size_t ahead) const {
-    return peek(ahead).isSymbol(symbol);
-}
-
-bool SqlParser::acceptWord(std::string_view word) {
-    if (!peekWord(word))
-        return false;
-    ++pos_;
-    return true;
-}
-
-bool SqlParser::acceptSymbol(std::string_view symbol) {
-    if (!peekSymbol(symbol))
-        return false;
-    ++pos_;
-    return true;
+const Token& SqlParser::endToken() {
+    return kEndToken;
 }
 
 void SqlParser::expectWord(std::string_view word, int code, std::string_view message) {

@@ -28,12 +28,31 @@ private:
     size_t pos_ = 0;
     int parameters_ = 0;
 
-    const Token& peek(size_t ahead = 0) const;
+    // The token helpers run for every token several times over: defined here
+    // so that they inline.
+    const Token& peek(size_t ahead = 0) const {
+        return pos_ + ahead < t_.size() ? t_[pos_ + ahead] : endToken();
+    }
     bool atEnd(size_t ahead = 0) const { return pos_ + ahead >= t_.size(); }
-    bool peekWord(std::string_view word, size_t ahead = 0) const;
-    bool peekSymbol(std::string_view symbol, size_t ahead = 0) const;
-    bool acceptWord(std::string_view word);
-    bool acceptSymbol(std::string_view symbol);
+    bool peekWord(std::string_view word, size_t ahead = 0) const {
+        return peek(ahead).isWord(word);
+    }
+    bool peekSymbol(std::string_view symbol, size_t ahead = 0) const {
+        return peek(ahead).isSymbol(symbol);
+    }
+    bool acceptWord(std::string_view word) {
+        if (!peekWord(word))
+            return false;
+        ++pos_;
+        return true;
+    }
+    bool acceptSymbol(std::string_view symbol) {
+        if (!peekSymbol(symbol))
+            return false;
+        ++pos_;
+        return true;
+    }
+    static const Token& endToken();
     void expectWord(std::string_view word, int code, std::string_view message);
     void expectSymbol(std::string_view symbol, int code, std::string_view message);
     void expectClosingParenthesis();

@@ -974,7 +974,8 @@ Sql Translator::builtin(const OracleBuiltin& f, const Expr& e, const Scope* scop
         bool isDateForm = isDate(first) || (first == FieldType::Unknown && dateModel);
         name += isDateForm ? "_date" : "_num";
     }
-    std::string text = name + '(';
+    std::string text = std::move(name);
+    text += '(';
     if (e.distinct)
         text += "DISTINCT ";
     for (size_t i = 0; i < args.size(); ++i) {
@@ -982,7 +983,8 @@ Sql Translator::builtin(const OracleBuiltin& f, const Expr& e, const Scope* scop
             text += ", ";
         text += args[i].text;
     }
-    return {text + ')', type};
+    text += ')';
+    return {std::move(text), type};
 }
 
 // The arguments of an outer aggregate over groups are values of the grouped
@@ -1021,12 +1023,19 @@ Sql Translator::decode(const Expr& e, const Scope* scope) {
         return value.text;
     };
     for (; i + 1 < e.args.size(); i += 2) {
-        text += " WHEN " + subject + " IS " + expr(*e.args[i], scope).text;
-        text += " THEN " + result(*e.args[i + 1]);
+        text += " WHEN ";
+        text += subject;
+        text += " IS ";
+        text += expr(*e.args[i], scope).text;
+        text += " THEN ";
+        text += result(*e.args[i + 1]);
     }
-    if (i < e.args.size())
-        text += " ELSE " + result(*e.args[i]);
-    return {text + " END", type};
+    if (i < e.args.size()) {
+        text += " ELSE ";
+        text += result(*e.args[i]);
+    }
+    text += " END";
+    return {std::move(text), type};
 }
 
 Sql Translator::binary(const Expr& e, const Scope* scope) {
@@ -1047,7 +1056,12 @@ Sql Translator::binary(const Expr& e, const Scope* scope) {
     } else if (op == "*") {
         type = FieldType::Float;
     }
-    return {left.text + ' ' + std::string(op) + ' ' + right.text, type};
+    std::string text = std::move(left.text);
+    text += ' ';
+    text += op;
+    text += ' ';
+    text += right.text;
+    return {std::move(text), type};
 }
 
 // TRUNC(c) compared with a date becomes a range on c itself, which an index

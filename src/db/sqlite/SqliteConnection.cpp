@@ -24,30 +24,16 @@ FieldType declaredFieldType(const char* declared) {
 }
 
 CellReading readingFor(FieldType type) {
-    switch (type) {
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::FMTBcd:
+    switch (fieldFamily(type)) {
+        case FieldFamily::Float:
             return CellReading::AsNumber;
-        case FieldType::Date:
-        case FieldType::Time:
-        case FieldType::DateTime:
-        case FieldType::TimeStamp:
+        case FieldFamily::Date:
+        case FieldFamily::Time:
+        case FieldFamily::DateTime:
             return CellReading::AsDate;
-        case FieldType::String:
-        case FieldType::FixedChar:
-        case FieldType::WideString:
-        case FieldType::Memo:
-        case FieldType::FmtMemo:
-        case FieldType::OraClob:
+        case FieldFamily::Text:
             return CellReading::AsText;
-        case FieldType::Bytes:
-        case FieldType::VarBytes:
-        case FieldType::Blob:
-        case FieldType::Graphic:
-        case FieldType::TypedBinary:
-        case FieldType::OraBlob:
+        case FieldFamily::Binary:
             return CellReading::AsBytes;
         default:
             return CellReading::ByStorage;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// Keeps each benchmark's CPU time per iteration in nanoseconds: the figures
+// compare work done, which other load on the machine does not change.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanos;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            nanos[run.benchmark_name()] =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// One line of the verdict printed after the runs.
+inline void printVerdict(const char* what, double value, double limit, const char* unit) {
+    std::printf("%-52s %10.2f %-3s (limit %.0f %s) %s\n", what, value, unit, limit, unit,
+                value <= limit ? "ok" : "OVER");
+}
