@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -15,16 +17,25 @@ using ConnectionHandle = void*;
 // its mutex, so the session's state stays one per connection across threads.
 class Connection {
 public:
-    explicit Connection(std::unique_ptr<DriverConnection> driver) : driver_(std::move(driver)) {}
+    explicit Connection(std::unique_ptr<DriverConnection> driver)
+        : driver_(std::move(driver)), handle_(nextHandle()) {}
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     DriverConnection& driver() { return *driver_; }
     std::mutex& mutex() { return mutex_; }
-    ConnectionHandle handle() { return this; }
+    ConnectionHandle handle() const { return handle_; }
 
 private:
+    // A serial number, never reused: a handle kept past its connection's end
+    // can never name a newer connection that got the same address.
+    static ConnectionHandle nextHandle() {
+        static std::atomic<uintptr_t> serial{0};
+        return reinterpret_cast<ConnectionHandle>(++serial);
+    }
+
     std::unique_ptr<DriverConnection> driver_;
+    ConnectionHandle handle_;
     std::mutex mutex_;
 };
 

@@ -96,10 +96,18 @@ void Database::close() {
     releaseLocked();
 }
 
+void Database::drop() {
+    std::lock_guard lock(mutex_);
+    dropped_ = true;
+    releaseLocked();
+}
+
 void Database::releaseLocked() {
     if (connection_) {
-        // Waits for the statement in progress on it.
+        // Waits for the statement in progress on it; a statement waiting
+        // behind that one must then see the change and not run here.
         std::lock_guard statementLock(connection_->mutex());
+        current_ = nullptr;
     }
     connection_.reset();
     current_ = nullptr;
@@ -123,6 +131,8 @@ ConnectionHandle Database::handle() const {
 
 std::shared_ptr<Connection> Database::connection() {
     std::lock_guard lock(mutex_);
+    if (dropped_)
+        throw DatabaseError("Unknown database: " + name_);
     if (!connection_)
         connectLocked();
     return connection_;

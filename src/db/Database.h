@@ -48,6 +48,9 @@ public:
     void detach();
     // Closes an own connection or releases an attached one.
     void close();
+    // Closes it for good: a statement still waiting for it fails instead of
+    // connecting again (its owner may be gone).
+    void drop();
     bool connected() const;
     bool attached() const;
     // The handle of the current connection, null when closed.
@@ -71,6 +74,7 @@ private:
     std::shared_ptr<Connection> connection_;
     // connection_ as statements check it without taking mutex_.
     std::atomic<Connection*> current_ = nullptr;
+    bool dropped_ = false;
     bool attached_ = false;
 };
 

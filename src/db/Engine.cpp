@@ -82,7 +82,7 @@ void Engine::dropDatabase(std::string_view name) {
         database = std::move(it->second);
         databases_.erase(it);
     }
-    database->close();
+    database->drop();
 }
 
 std::shared_ptr<Database> Engine::findDatabase(std::string_view name) {

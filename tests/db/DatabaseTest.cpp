@@ -101,6 +101,21 @@ TEST(Database, AHandleOfAClosedConnectionIsRefused) {
     db::ConnectionHandle handle = host->handle();
     host.reset();
     EXPECT_THROW(database->attach(handle), db::DatabaseError);
+    // A newer connection, even at the same address, never answers to the old handle.
+    auto newer = Engine::global().openConnection("ORACLE", {{"SERVER NAME", ":memory:"}});
+    EXPECT_NE(newer->handle(), handle);
+    EXPECT_THROW(database->attach(handle), db::DatabaseError);
+}
+
+TEST(Database, ADroppedDatabaseNeverConnectsAgain) {
+    auto database = Engine::global().createDatabase("DROPPED_DB");
+    database->setParams({"SERVER NAME=:memory:"});
+    int connections = 0;
+    database->afterConnect = [&](db::Database&) { ++connections; };
+    database->execute("SELECT 1 FROM DUAL", {});
+    Engine::global().dropDatabase("dropped_db");
+    EXPECT_THROW(database->execute("SELECT 1 FROM DUAL", {}), db::DatabaseError);
+    EXPECT_EQ(connections, 1);
 }
 
 TEST(Database, TwoThreadsShareOneConnection) {

@@ -450,9 +450,25 @@ void SqliteConnection::endBlock(bool succeeded) {
     // SQLite may already have ended the whole transaction on a severe failure.
     if (sqlite3_get_autocommit(db_.get()))
         return;
-    if (!succeeded)
-        runInternal("ROLLBACK TO " + savepoint);
-    runInternal("RELEASE " + savepoint);
+    try {
+        if (!succeeded)
+            runInternal("ROLLBACK TO " + savepoint);
+        runInternal("RELEASE " + savepoint);
+    } catch (...) {
+        abandonBlock(savepoint);
+        throw;
+    }
+}
+
+// A block whose end failed (a busy commit, say) must not leave its changes in
+// a transaction that later statements would commit by chance.
+void SqliteConnection::abandonBlock(const std::string& savepoint) {
+    if (blockDepth_ == 0) {
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const std::string undo = "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint;
+    sqlite3_exec(db_.get(), undo.c_str(), nullptr, nullptr, nullptr);
 }
 
 // Oracle's COMMIT ends the whole transaction, also inside blocks; the open

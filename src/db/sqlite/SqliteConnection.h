@@ -65,6 +65,7 @@ private:
     void configure();
     void runInternal(const std::string& sql);
     void reopenBlockSavepoints();
+    void abandonBlock(const std::string& savepoint);
 
     std::shared_ptr<CachedStatement> learn(std::string_view text, const std::vector<Token>& tokens,
                                            const std::vector<const Token*>& words);
