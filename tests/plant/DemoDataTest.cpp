@@ -128,7 +128,8 @@ TEST_F(DemoData, ZplLayoutsHaveATextPerResolutionAndUseOnlyDeclaredParameters) {
         "LAYOUT_ETIQUETA_600DPI, NOVO_LAYOUT FROM LAYOUT_EXP");
     int zpl = 0;
     while (layouts.step()) {
-        for (const db::Token& token : db::tokenize(layouts.columnText(1)).tokens) {
+        const std::string sql = layouts.columnText(1);
+        for (const db::Token& token : db::tokenize(sql).tokens) {
             if (token.kind == db::Token::Kind::Parameter) {
                 EXPECT_TRUE(declared.count(std::string(token.text))) << token.text;
             }
