@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/Exceptions.h"
@@ -59,6 +61,11 @@ void registerTestObjects() {
         StatementResult inner =
             s.execute("SELECT TEST_DRV.PKG.NIVEL(:d) FROM DUAL", {Value(depth - 1)});
         return Value(depth + inner.rows.at(0).at(0).integer());
+    });
+    // Lets the clock move on while the calling statement runs.
+    objects.addRoutine("TEST_DRV.PKG.ESPERA", [](Session&, const std::vector<Value>&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        return Value(int64_t{0});
     });
     objects.addRole("TEST_DRV_ROLE",
                     [](Session&, const std::string& password) { return password == "S3CRET9"; });
@@ -321,6 +328,15 @@ TEST_F(SqliteDriverTest, BlockTransactionsFollowOracle) {
     // What a closed block committed survives a reconnect.
     c.reset();
     EXPECT_EQ(single(*connect(), "SELECT SUM(ID) FROM T"), Value(int64_t{8}));
+}
+
+TEST_F(SqliteDriverTest, SysdateStaysTheSameForTheWholeStatement) {
+    auto c = connect();
+    StatementResult r = c->execute(
+        "SELECT SYSDATE antes, TEST_DRV.PKG.ESPERA espera, SYSDATE depois FROM DUAL", {});
+    EXPECT_EQ(r.rows.at(0).at(0), r.rows.at(0).at(2));
+    StatementResult next = c->execute("SELECT SYSDATE agora FROM DUAL", {});
+    EXPECT_GT(next.rows.at(0).at(0).dateTime().days, r.rows.at(0).at(0).dateTime().days);
 }
 
 TEST_F(SqliteDriverTest, BlocksAreRunByTheBlockRunner) {

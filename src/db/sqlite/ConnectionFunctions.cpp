@@ -70,20 +70,8 @@ void setResult(sqlite3_context* context, const Value& value) {
     }
 }
 
-// Local time in whole seconds as a day count since 30 Dec 1899.
-double localNowInDays() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    using namespace std::chrono;
-    const sys_days date = year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
-    const sys_days epoch = year{1899} / December / 30;
-    const int secondOfDay = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    return static_cast<double>((date - epoch).count()) + secondOfDay / 86400.0;
-}
-
 void oraSysdate(sqlite3_context* context, int, sqlite3_value**) {
-    sqlite3_result_double(context, localNowInDays());
+    sqlite3_result_double(context, connectionOf(context).statementSysdate());
 }
 
 void oraUser(sqlite3_context* context, int, sqlite3_value**) {
@@ -150,6 +138,17 @@ void registerConnectionFunctions(sqlite3* db, SqliteConnection& connection) {
             throw lastOracleError(db);
         }
     }
+}
+
+double localNowInDays() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    using namespace std::chrono;
+    const sys_days date = year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+    const sys_days epoch = year{1899} / December / 30;
+    const int secondOfDay = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return static_cast<double>((date - epoch).count()) + secondOfDay / 86400.0;
 }
 
 }  // namespace db::sqlite

@@ -175,6 +175,25 @@ std::string savepointName(int depth) {
 }
 
 // Puts a statement back for its next run however this one ends.
+// Statements that routines run inside a statement share its SYSDATE; the
+// outermost one forgets it when it ends.
+class StatementClock {
+public:
+    StatementClock(int& depth, std::optional<double>& sysdate) : depth_(depth), sysdate_(sysdate) {
+        ++depth_;
+    }
+    ~StatementClock() {
+        if (--depth_ == 0)
+            sysdate_.reset();
+    }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+
+private:
+    int& depth_;
+    std::optional<double>& sysdate_;
+};
+
 class RunScope {
 public:
     RunScope(sqlite3_stmt* stmt, bool* running) : stmt_(stmt), running_(running) {
@@ -334,6 +353,7 @@ StatementResult SqliteConnection::runSql(CachedStatement& statement,
         learnResultShape(statement, stmt);
 
     RunScope scope(stmt, reentrant ? nullptr : &statement.running);
+    StatementClock clock(statementDepth_, statementSysdate_);
     bind(stmt, params);
     StatementResult result;
     result.columns = statement.columns;
@@ -438,6 +458,12 @@ Value& SqliteConnection::packageVariable(const std::string& fullName) {
             6550, "line 1, column 7:\nPLS-00201: identifier '" + name + "' must be declared");
     }
     return packageVariables_.emplace(name, *initial).first->second;
+}
+
+double SqliteConnection::statementSysdate() {
+    if (!statementSysdate_)
+        statementSysdate_ = localNowInDays();
+    return *statementSysdate_;
 }
 
 void SqliteConnection::beginBlock() {

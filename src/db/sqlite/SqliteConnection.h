@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,9 @@ public:
     // A server function failed with this exception; the statement that called
     // it raises it again once SQLite reports the failure.
     void keepFunctionError(std::exception_ptr error) { functionError_ = std::move(error); }
+    // SYSDATE of the statement running now: read on first use and kept until
+    // the statement ends, so one statement sees one time, as in Oracle.
+    double statementSysdate();
 
 private:
     std::unique_ptr<sqlite3, SqliteCloser> db_;
@@ -60,6 +64,8 @@ private:
     std::map<std::string, Value> packageVariables_;
     int blockDepth_ = 0;
     std::exception_ptr functionError_;
+    int statementDepth_ = 0;
+    std::optional<double> statementSysdate_;
 
     void open(const ConnectParams& params);
     void configure();
