@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "labels/engine/TEtiqueta.h"
+
+namespace db {
+class Dataset;
+class Query;
+}  // namespace db
+
+namespace labels {
+
+// One label job: produces the labels of a TEtiqueta on a worker of the job
+// queue and keeps the job's own copy of the record.
+class TGeraEtiquetaTesteira : public std::enable_shared_from_this<TGeraEtiquetaTesteira> {
+public:
+    // Copies and prepares the job and queues it; the job runs as soon as a
+    // worker (and, for a port job, the port lock) is free. The caller may drop
+    // the returned reference.
+    static std::shared_ptr<TGeraEtiquetaTesteira> CriarEtq(const TEtiqueta& etq, bool etqInterna);
+
+    // Prepares a job without queueing it.
+    TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna);
+
+    // Asks the job to stop before its next label.
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+
+    bool validouEtq = false;
+    bool etiquetaImpressa = false;
+    bool Impressaodll = false;
+    std::string mensagemSincronizada;
+    int32_t tamanhoFonteMsg = 0;
+    bool disparaSomErro = false;
+    int32_t quantidadeEtiquetasInternas = 0;
+    TEtiqueta etiqueta;
+    std::string dataBaseNameThread;
+    bool FprocessoTerminado = false;
+
+    // Steps of the label, on the worker.
+    std::string gerarNumeroCaixa();
+    void validarEtiqueta();
+    void gravarLoteEntrada();
+    void atualizarLoteAbate();
+    bool atualizarPrateleira();
+    bool imprimirEtiqueta(bool secundaria);
+    void marcarRegistroAbateImpresso(TEtiqueta etq);
+    void montarCampoLayout(db::Dataset& campo, db::Query& dados, std::string& sqlImpressao);
+    bool imprimirArquivoPorta(const std::string& arquivo, const std::string& porta);
+    int imprimirArquivoSpooler(const std::string& arquivo, const std::string& impressora);
+    void cancelarImpressao(const std::string& motivo);
+
+    // Steps handed to the user-interface thread; each waits until it is done.
+    void iniciarStatus();
+    void iniciarBarraProgresso();
+    void incrementarBarraProgresso();
+    void atualizarStatusImpressas();
+    void atualizarRastreabilidade();
+    void atualizarResumo();
+    void atualizarBuscaPallet();
+    void atualizarSaldoProducao();
+    void mostrarConfirmacaoPesagem();
+    void ocultarConfirmacaoPesagem();
+    void mostrarMensagemSincronizada();
+
+private:
+    void Execute();
+    void inicializarProcesso();
+    void executarEtiqueta();
+    void imprimirComSegundaVia();
+    void marcarSegundaVia(int segundaVia);
+    void registrarSegundaVia();
+    void piscarConfirmacaoPesagem();
+    void mostrarErro(const std::string& texto);
+
+    std::atomic<bool> terminated_ = false;
+};
+
+}  // namespace labels
