@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 namespace host {
@@ -12,6 +13,15 @@ struct DeploymentSettings {
     QString userName;
     QString password;
     QString rolePassword;
+    // Printer ports ("PRN", "LPT1", "COM2", ...; upper case) to a device path
+    // or "tcp://host[:port]", from section "devices"; other names are opened
+    // as file names.
+    QMap<QString, QString> printerDevices;
+    // The legacy code page of print files, an iconv name.
+    QString printFileCodePage;
+    // A network printer that does not answer within these is a port failure.
+    int printerConnectTimeoutMs = 0;
+    int printerSendTimeoutMs = 0;
 
     static QString filePath();
     static DeploymentSettings load();

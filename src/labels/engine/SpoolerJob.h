@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "db/Exceptions.h"
+
+typedef struct _http_s http_t;
+
+namespace labels {
+
+// A failed step of a spooler job, with the spooler's status code.
+class SpoolerError : public db::GeneralError {
+public:
+    SpoolerError(const std::string& message, int code) : db::GeneralError(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// One job of one document on a printer of the spooler, on a connection of its
+// own so workers never share one. A job whose document was not finished is
+// cancelled when the object goes, so nothing half-sent is ever printed.
+class SpoolerJob {
+public:
+    static constexpr const char* kRaw = "application/vnd.cups-raw";
+    static constexpr const char* kText = "text/plain";
+
+    // Creates the job; raises SpoolerError when the spooler refuses it.
+    SpoolerJob(std::string printer, const std::string& title);
+    ~SpoolerJob();
+    SpoolerJob(const SpoolerJob&) = delete;
+    SpoolerJob& operator=(const SpoolerJob&) = delete;
+
+    // Each raises SpoolerError on failure.
+    void startDocument(const char* format);
+    void write(const std::string& bytes);
+    void finish();
+
+private:
+    const std::string printer_;
+    const std::string title_;
+    http_t* connection_ = nullptr;
+    int jobId_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace labels
