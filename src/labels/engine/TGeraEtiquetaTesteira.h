@@ -53,6 +53,11 @@ public:
     bool imprimirArquivoPorta(const std::string& arquivo, const std::string& porta);
     int imprimirArquivoSpooler(const std::string& arquivo, const std::string& impressora);
     void cancelarImpressao(const std::string& motivo);
+    // The print statement of a field-list layout around the base statement;
+    // sets Impressaodll when the layout has Unicode fields.
+    std::string montarSqlImpressao(double idLayout, db::Query& dados, const std::string& base);
+    // Shows a message with the error sound and waits until it is closed.
+    void mostrarMensagem(const std::string& texto, int32_t tamanhoFonte);
 
     // Steps handed to the user-interface thread; each waits until it is done.
     void iniciarStatus();
@@ -70,14 +75,17 @@ public:
 private:
     void Execute();
     void inicializarProcesso();
-    void executarEtiqueta();
+    bool executarEtiqueta();
     void imprimirComSegundaVia();
     void marcarSegundaVia(int segundaVia);
     void registrarSegundaVia();
     void piscarConfirmacaoPesagem();
-    void mostrarErro(const std::string& texto);
 
     std::atomic<bool> terminated_ = false;
+    // Set by the first undo of the current label; a label is undone once.
+    bool etiquetaDesfeita_ = false;
+    // Why the last shelf placement failed, for the operator.
+    std::string erroPrateleira_;
 };
 
 }  // namespace labels

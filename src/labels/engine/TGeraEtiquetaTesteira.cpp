@@ -1,0 +1,327 @@
+#include "labels/engine/TGeraEtiquetaTesteira.h"
+
+#include <chrono>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "db/Command.h"
+#include "db/Exceptions.h"
+#include "db/FieldType.h"
+#include "db/Query.h"
+#include "host/StandardMessage.h"
+#include "host/TextConversions.h"
+#include "host/UiHandOver.h"
+#include "labels/engine/BloqueioImpressaoPorta.h"
+#include "labels/engine/LabelJobQueue.h"
+
+namespace labels {
+
+namespace {
+
+constexpr int kTamanhoFonteErro = 12;
+constexpr int kTamanhoFonteErroPallet = 20;
+constexpr auto kPausaConfirmacao = std::chrono::milliseconds(800);
+
+bool isento(const std::string& numeroCaixa) {
+    std::string maiusculas = numeroCaixa;
+    for (char& c : maiusculas) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return maiusculas == "ISENTO";
+}
+
+void reabrir(db::Query* query) {
+    query->close();
+    query->open();
+}
+
+}  // namespace
+
+std::shared_ptr<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq,
+                                                                       bool etqInterna) {
+    auto job = std::make_shared<TGeraEtiquetaTesteira>(etq, etqInterna);
+    auto executar = [job] { job->Execute(); };
+    if (job->etiqueta.usaSpoolImpressora)
+        LabelJobQueue::global().enqueueSpoolerJob(std::move(executar));
+    else
+        LabelJobQueue::global().enqueuePortJob(std::move(executar));
+    return job;
+}
+
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna)
+    : etiqueta(etq) {
+    if (etqInterna) {
+        etiqueta.etiquetaInterna = true;
+        quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
+        etiqueta.qtdEtiquetas = 1;
+    } else {
+        etiqueta.Q_ParametrosAdicionais = nullptr;
+        etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
+        etiqueta.etiquetaInterna = false;
+    }
+    dataBaseNameThread = host::trim(etiqueta.dataBaseName);
+    if (dataBaseNameThread.empty())
+        dataBaseNameThread = "data_base";
+}
+
+void TGeraEtiquetaTesteira::Execute() {
+    std::unique_lock<BloqueioImpressaoPorta> bloqueio(bloqueioImpressaoPorta, std::defer_lock);
+    if (!etiqueta.usaSpoolImpressora)
+        bloqueio.lock();
+    try {
+        inicializarProcesso();
+        const int32_t quantidade = etiqueta.qtdEtiquetas;
+        for (int32_t i = 0; i < quantidade && !Terminated(); ++i) {
+            if (!executarEtiqueta())
+                break;
+        }
+    } catch (const db::Abort&) {
+        // Its message has been shown already.
+    } catch (const std::exception& error) {
+        mostrarMensagem(error.what(), kTamanhoFonteErro);
+    }
+    FprocessoTerminado = true;
+}
+
+void TGeraEtiquetaTesteira::inicializarProcesso() {
+    FprocessoTerminado = false;
+    etiqueta.iteracaoEtiquetas = 0;
+    iniciarStatus();
+    if (etiqueta.qtdEtiquetas <= 0)
+        etiqueta.qtdEtiquetas = 1;
+    iniciarBarraProgresso();
+}
+
+// Returns false when the job must end (a refused raw-material return label).
+bool TGeraEtiquetaTesteira::executarEtiqueta() {
+    // The undo of this label must never reach the lot of an earlier box.
+    etiqueta.idLoteEntradaGerado = db::Value();
+    etiquetaDesfeita_ = false;
+    ++etiqueta.iteracaoEtiquetas;
+    if (!isento(etiqueta.numeroCaixa) &&
+        (etiqueta.numeroCaixa.empty() || etiqueta.iteracaoEtiquetas > 1))
+        etiqueta.numeroCaixa = gerarNumeroCaixa();
+    validouEtq = true;
+    etiqueta.retornoValidacaoTesteira = validouEtq;
+    if (etiqueta.validaTesteira) {
+        validarEtiqueta();
+        if (etiqueta.etiquetaRetornoMateriaPrima) {
+            if (!validouEtq)
+                return false;
+            etiqueta.pesoRetornoMateriaPrima -= static_cast<double>(etiqueta.pesoLiquido);
+        }
+    }
+    if (validouEtq && etiqueta.geraLoteEntrada) {
+        etiqueta.producao = 1;
+        gravarLoteEntrada();
+    }
+    if (etiqueta.atualizaLoteAbate == 1)
+        atualizarLoteAbate();
+    if (validouEtq && etiqueta.atualizaPrateleira && !atualizarPrateleira()) {
+        // The box's lot is gone: a label for it would point at nothing.
+        validouEtq = false;
+        mostrarMensagem("Problemas ao atualizar a Prateleira! \n" + erroPrateleira_,
+                        kTamanhoFonteErro);
+    }
+    if (validouEtq && etiqueta.imprimeTesteira)
+        imprimirComSegundaVia();
+    etiqueta.retornoValidacaoTesteira = validouEtq;
+
+    incrementarBarraProgresso();
+    atualizarStatusImpressas();
+    atualizarRastreabilidade();
+    atualizarResumo();
+    atualizarBuscaPallet();
+    atualizarSaldoProducao();
+
+    if (validouEtq && (etiquetaImpressa || !etiqueta.imprimeTesteira))
+        piscarConfirmacaoPesagem();
+    else
+        etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
+    return true;
+}
+
+void TGeraEtiquetaTesteira::imprimirComSegundaVia() {
+    if (etiqueta.seta2ViaImpressa) {
+        marcarSegundaVia(1);
+        registrarSegundaVia();
+    }
+    bool impressa = imprimirEtiqueta(false);
+    if (impressa)
+        impressa = imprimirEtiqueta(true);
+    if (!impressa && etiqueta.seta2ViaImpressa)
+        marcarSegundaVia(0);
+}
+
+void TGeraEtiquetaTesteira::marcarSegundaVia(int segundaVia) {
+    db::Command command(dataBaseNameThread);
+    command.sql().add(" update /*PRG #8214*/ vorna_pcp.lote_entrada ");
+    command.sql().add(segundaVia == 1 ? "    set segunda_via = 1 " : "    set segunda_via = 0 ");
+    command.sql().add("  where numero_caixa = :numero_caixa ");
+    command.paramByName("numero_caixa").setAsString(etiqueta.numeroCaixa);
+    command.execute();
+}
+
+void TGeraEtiquetaTesteira::registrarSegundaVia() {
+    db::Command command(dataBaseNameThread);
+    command.sql().add(" INSERT INTO VORNA_PCP.SEGUNDA_VIA ( ");
+    command.sql().add("    ID_LOTE_ENTRADA, ");
+    command.sql().add("    ID_MOTIVO_SEGUNDA_VIA, ");
+    command.sql().add("    ESTACAO) ");
+    command.sql().add(" VALUES ( ");
+    command.sql().add("    :ID_LOTE_ENTRADA,  ");
+    command.sql().add("    :ID_MOTIVO_SEGUNDA_VIA, ");
+    command.sql().add("    :ESTACAO )");
+    db::Param& lote = command.paramByName("ID_LOTE_ENTRADA");
+    lote.setType(db::FieldType::Float);
+    lote.setValue(etiqueta.idLoteEntrada);
+    db::Param& motivo = command.paramByName("ID_MOTIVO_SEGUNDA_VIA");
+    motivo.setType(db::FieldType::Float);
+    motivo.setValue(etiqueta.idMotivoSegundaVia);
+    command.paramByName("ESTACAO").setAsString(etiqueta.nomeTerminal);
+    command.execute();
+}
+
+void TGeraEtiquetaTesteira::piscarConfirmacaoPesagem() {
+    // The pause only keeps the panel in sight; without one it would just
+    // hold the port lock.
+    if (!etiqueta.pnlConfirmaPesagem)
+        return;
+    mostrarConfirmacaoPesagem();
+    std::this_thread::sleep_for(kPausaConfirmacao);
+    ocultarConfirmacaoPesagem();
+}
+
+void TGeraEtiquetaTesteira::iniciarStatus() {
+    host::uiHandOver().run([this] {
+        StatusBar* barra = etiqueta.BarraStatus;
+        if (!barra)
+            return;
+        barra->clearPanels();
+        barra->setSimplePanel(true);
+        barra->setSimpleText("Etiquetas : 1 de " + std::to_string(etiqueta.qtdEtiquetas));
+    });
+}
+
+void TGeraEtiquetaTesteira::iniciarBarraProgresso() {
+    host::uiHandOver().run([this] {
+        ProgressGauge* barra = etiqueta.BarraProgressao;
+        if (!barra)
+            return;
+        barra->setMaxValue(etiqueta.qtdEtiquetas);
+        barra->setProgress(0);
+    });
+}
+
+void TGeraEtiquetaTesteira::incrementarBarraProgresso() {
+    host::uiHandOver().run([this] {
+        ProgressGauge* barra = etiqueta.BarraProgressao;
+        if (barra)
+            barra->setProgress(barra->progress() + 1);
+    });
+}
+
+void TGeraEtiquetaTesteira::atualizarStatusImpressas() {
+    host::uiHandOver().run([this] {
+        StatusBar* barra = etiqueta.BarraStatus;
+        if (!barra)
+            return;
+        barra->setSimpleText("Etiquetas Impressas: " + std::to_string(etiqueta.iteracaoEtiquetas) +
+                             " de " + std::to_string(etiqueta.qtdEtiquetas));
+    });
+}
+
+void TGeraEtiquetaTesteira::atualizarRastreabilidade() {
+    host::uiHandOver().run([this] {
+        if (!etiqueta.Q_Rastreabilidade)
+            return;
+        try {
+            reabrir(etiqueta.Q_Rastreabilidade);
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::atualizarResumo() {
+    host::uiHandOver().run([this] {
+        if (!etiqueta.Q_Resumo)
+            return;
+        try {
+            reabrir(etiqueta.Q_Resumo);
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::atualizarBuscaPallet() {
+    host::uiHandOver().run([this] {
+        db::Query* query = etiqueta.Q_BuscaPallet;
+        if (!query)
+            return;
+        try {
+            query->close();
+        } catch (const std::exception&) {
+            return;
+        }
+        try {
+            query->open();
+        } catch (const std::exception&) {
+            host::exibirMensagemPadrao("Problemas com a impressão da Etiqueta Pallet!",
+                                       kTamanhoFonteErroPallet, true);
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::atualizarSaldoProducao() {
+    host::uiHandOver().run([this] {
+        db::Query* query = etiqueta.Q_SaldoProducao;
+        if (!query)
+            return;
+        try {
+            std::string codigoProduto;
+            if (query->active() && !query->isEmpty())
+                codigoProduto = query->fieldByName("CODIGO_PRODUTO").asString();
+            reabrir(query);
+            if (!codigoProduto.empty())
+                query->locate("CODIGO_PRODUTO", db::Value(codigoProduto));
+            if (query->isEmpty())
+                query->close();
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::mostrarConfirmacaoPesagem() {
+    host::uiHandOver().run([this] {
+        ConfirmationPanel* painel = etiqueta.pnlConfirmaPesagem;
+        if (!painel)
+            return;
+        try {
+            painel->show();
+            painel->repaint();
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::ocultarConfirmacaoPesagem() {
+    host::uiHandOver().run([this] {
+        ConfirmationPanel* painel = etiqueta.pnlConfirmaPesagem;
+        if (!painel)
+            return;
+        try {
+            painel->hide();
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void TGeraEtiquetaTesteira::mostrarMensagemSincronizada() {
+    host::uiHandOver().run([this] {
+        host::exibirMensagemPadrao(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
+    });
+}
+
+}  // namespace labels

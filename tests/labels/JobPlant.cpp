@@ -1,0 +1,49 @@
+#include "JobPlant.h"
+
+#include <sqlite3.h>
+
+#include <random>
+
+#include "db/Command.h"
+#include "db/DateTimeText.h"
+#include "db/Engine.h"
+#include "db/Query.h"
+#include "plant/DemoData.h"
+#include "plant/PlantSchema.h"
+#include "plant/PlantServerObjects.h"
+
+JobPlant::JobPlant() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("label-job-tests-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path path = folder_ / "plant.db";
+    sqlite3* file = nullptr;
+    sqlite3_open(path.c_str(), &file);
+    plant::createOrUpgradePlantSchema(file);
+    plant::loadDemoData(file, db::encodeDate(2026, 12, 15));
+    sqlite3_close(file);
+    plant::registerPlantServerObjects();
+    auto& engine = db::Engine::global();
+    if (engine.findDatabase("Data_Base"))
+        engine.dropDatabase("Data_Base");
+    database_ = engine.createDatabase("Data_Base");
+    database_->setParams({"SERVER NAME=" + path.string(), "USER NAME=VORNA"});
+}
+
+JobPlant::~JobPlant() {
+    db::Engine::global().dropDatabase("Data_Base");
+    std::filesystem::remove_all(folder_);
+}
+
+void JobPlant::exec(const std::string& sql) const {
+    db::Command command("Data_Base");
+    command.setText(sql);
+    command.execute();
+}
+
+db::Value JobPlant::scalar(const std::string& sql) const {
+    db::Query query("Data_Base");
+    query.setText(sql);
+    query.open();
+    return query.isEmpty() ? db::Value::null() : query.field(0).value();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "db/Database.h"
+#include "db/Value.h"
+
+// The demo plant in a fresh temporary file, registered as "Data_Base" for the
+// test's lifetime; the folder is removed at the end.
+class JobPlant {
+public:
+    JobPlant();
+    ~JobPlant();
+    JobPlant(const JobPlant&) = delete;
+    JobPlant& operator=(const JobPlant&) = delete;
+
+    void exec(const std::string& sql) const;
+    db::Value scalar(const std::string& sql) const;
+
+private:
+    std::filesystem::path folder_;
+    std::shared_ptr<db::Database> database_;
+};
