@@ -9,40 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ShownMessages.h"
 #include "db/Exceptions.h"
-#include "host/StandardMessage.h"
 #include "labels/engine/BloqueioImpressaoPorta.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-struct ShownMessage {
-    std::string text;
-    int fontSize;
-    bool sound;
-};
-
-class CapturedMessages {
-public:
-    CapturedMessages() {
-        host::installStandardMessageWindow([this](const std::string& text, int size, bool sound) {
-            std::lock_guard guard(mutex_);
-            shown_.push_back({text, size, sound});
-        });
-    }
-    ~CapturedMessages() { host::installStandardMessageWindow(nullptr); }
-    std::vector<ShownMessage> shown() {
-        std::lock_guard guard(mutex_);
-        return shown_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<ShownMessage> shown_;
-};
-
-}  // namespace
 
 TEST(LabelJobQueue, PortJobsRunOneAtATimeInArrivalOrderWhileSpoolerJobsRunBeside) {
     labels::LabelJobQueue queue(3);
@@ -115,7 +86,7 @@ TEST(LabelJobQueue, WaitForAllCoversQueuedAndRunningJobs) {
 }
 
 TEST(LabelJobQueue, AnErrorEndingAJobIsShownOnceAndTheWorkerGoesOn) {
-    CapturedMessages messages;
+    labels_test::ShownMessages messages;
     labels::LabelJobQueue queue(2);
     std::atomic<bool> laterJobRan{false};
     queue.enqueuePortJob([] { throw db::GeneralError("Falha inesperada"); });
@@ -124,7 +95,7 @@ TEST(LabelJobQueue, AnErrorEndingAJobIsShownOnceAndTheWorkerGoesOn) {
     queue.waitForAll();
 
     EXPECT_TRUE(laterJobRan);
-    auto shown = messages.shown();
+    auto shown = messages.all();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Falha inesperada");
     EXPECT_EQ(shown[0].fontSize, 12);

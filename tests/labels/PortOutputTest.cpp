@@ -283,17 +283,14 @@ TEST_F(PortOutput, PrintFilePortFailuresShowTheirMessageInLargeType) {
     }
 }
 
-TEST_F(PortOutput, UnreadablePrintFileIsReportedAndNotSent) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
+TEST_F(PortOutput, APrintFileThatFailsToReadIsReportedAndNotSent) {
     PrinterSettingsFile settings({});
-    const std::string file = pathOf("locked");
-    writeFile(file, "^XA^XZ");
-    ::chmod(file.c_str(), 0);
+    // Opens like a file, yet reading it fails (EIO).
+    const std::string unreadable = "/proc/self/mem";
     ShownMessages messages;
     labels::TGeraEtiquetaTesteira job({}, false);
-    EXPECT_TRUE(job.imprimirArquivoPorta(file, pathOf("out.prn")));
+    EXPECT_TRUE(job.imprimirArquivoPorta(unreadable, pathOf("out.prn")));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{
-                                    "Problemas ao ler o arquivo de impressão \"" + file + "\"!"});
+                                    "Problemas ao ler o arquivo de impressão \"/proc/self/mem\"!"});
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pathOf("out.prn"))));
 }
