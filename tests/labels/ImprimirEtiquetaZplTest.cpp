@@ -92,13 +92,13 @@ TEST_F(ImprimirEtiquetaZpl, AnUnknownResolutionSendsNothingButStillRecordsTheUse
 TEST_F(ImprimirEtiquetaZpl, FillsMarkersOfTheColumnsSpelledExactlyInAnyCase) {
     criarLayout("SELECT 12 PESO, NULL VAZIO, '41004200' U1, '4100420' U2, '41' U3 FROM DUAL",
                 "<<PESO>>|<<peso>>|[<<VAZIO>>]|<<UNICODE U1>>|<<UNICODE U2>>|[<<UNICODE U3>>]|"
-                "<<NADA>>",
+                "<<NADA>>|<<PESO|PESO>>",
                 "<<peso>> <<unicode U1>>");
     ASSERT_TRUE(imprimir("1"));
     ASSERT_TRUE(imprimir("2"));
     const auto etiquetas = recebidas(2);
     ASSERT_EQ(etiquetas.size(), 2u);
-    EXPECT_EQ(etiquetas[0], "12|12|[]|AB|A|[]|<<NADA>>\r\n");
+    EXPECT_EQ(etiquetas[0], "12|12|[]|AB|A|[]|<<NADA>>|<<PESO|PESO>>\r\n");
     EXPECT_EQ(etiquetas[1], "<<peso>> <<unicode U1>>\r\n");
 }
 
