@@ -53,8 +53,12 @@ CapturePrinter::~CapturePrinter() {
     const uint64_t one = 1;
     (void)!::write(wakeUp_, &one, sizeof one);
     server_.join();
-    while (!open_.empty())
-        store(open_.begin()->first);
+    acceptWaiting();
+    while (!open_.empty()) {
+        const int connection = open_.begin()->first;
+        readFrom(connection);
+        store(connection);
+    }
     ::close(listener_);
     ::close(wakeUp_);
 }
