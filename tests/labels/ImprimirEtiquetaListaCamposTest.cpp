@@ -3,11 +3,13 @@
 #include <iterator>
 #include <string>
 
+#include "PrivateCupsd.h"
 #include "RenderFixture.h"
 #include "db/Exceptions.h"
 #include "db/Query.h"
 #include "labels/engine/EscritaEtiquetaListaCampos.h"
 #include "labels/engine/PastaImpressao.h"
+#include "labels/engine/Printers.h"
 
 namespace {
 
@@ -303,4 +305,29 @@ TEST_F(ImprimirEtiquetaListaCampos, MarksTheBadgesSlaughterRegistrationsOnlyForA
     etq.seta2ViaImpressa = true;
     EXPECT_TRUE(labels::TGeraEtiquetaTesteira(etq, false).imprimirEtiqueta(false));
     EXPECT_EQ(marcas(), "1:1:1:VORNA 2:1:1:VORNA 3::: 4::: ");
+}
+
+TEST_F(ImprimirEtiquetaListaCampos, ASpoolerJobKeepsTheLinesAndARefusedOneUndoesTheLabel) {
+    auto& cupsd = labels_test::PrivateCupsd::shared();
+    const std::string fila = "Etiquetas-" + std::to_string(printer.port());
+    const std::string recusa = "Recusa-" + std::to_string(printer.port());
+    cupsd.addRawQueue(fila, printer.port());
+    cupsd.addRawQueue(recusa, printer.port());
+    cupsd.rejectJobs(recusa);
+    labels::TEtiqueta etq = etiquetaDoLayout();
+    etq.usaSpoolImpressora = true;
+
+    labels::selectCurrentPrinter(fila);
+    EXPECT_TRUE(labels::TGeraEtiquetaTesteira(etq, false).imprimirEtiqueta(false));
+    ASSERT_TRUE(printer.waitForStored(1, std::chrono::seconds(30)));
+    EXPECT_EQ(printer.stored(1), "ABC  xy\r\n12,50\r\nD'\xC1VILA\r\n");
+
+    labels::selectCurrentPrinter(recusa);
+    labels::TGeraEtiquetaTesteira recusado(etq, false);
+    criarLoteDaEtiqueta(recusado, 960);
+    EXPECT_FALSE(recusado.imprimirEtiqueta(false));
+    EXPECT_EQ(motivosDesfeitos(), std::vector<std::string>{"04-Falha na impressão"});
+    ASSERT_EQ(mensagens().size(), 1u);
+    EXPECT_EQ(mensagens()[0].fontSize, 9);
+    EXPECT_FALSE(std::filesystem::exists(labels::pastaImpressao() / "etiqueta_6"));
 }
