@@ -92,6 +92,40 @@ TEST_F(ImprimirEtiquetaListaCampos, WritesOneTrimmedLinePerRegisterAndEveryRowOn
                          "IS NOT NULL UNION ALL SELECT 'z', 3 FROM DUAL"),
         (std::vector<std::string>{"ABC  xy", "12,50", "D'ÁVILA", "ABC  z", "3,00", "D'ÁVILA"}));
     EXPECT_FALSE(job.Impressaodll);
+
+    plant.exec(
+        "update vorna_ven.layout_exp_campo set elimina_espaco_vazio = 1 "
+        "where id_layout_exp_campo = 9211");
+    EXPECT_EQ(linhasDaEtiqueta(job,
+                               "SELECT 'xy' TEXTO, 12.5 VALOR FROM DUAL WHERE :NUMERO_CAIXA "
+                               "IS NOT NULL")[0],
+              "ABCxy");
+}
+
+TEST_F(ImprimirEtiquetaListaCampos, ALayoutWithoutFieldsSendsNothingAndCountsAsPrinted) {
+    plant.exec("delete vorna_ven.layout_exp_registro where id_layout_exp = 92");
+    labels::TGeraEtiquetaTesteira job(etiquetaDoLayout(), false);
+    criarLoteDaEtiqueta(job, 970);
+
+    EXPECT_TRUE(job.imprimirEtiqueta(false));
+
+    EXPECT_FALSE(printer.waitForStored(1, std::chrono::milliseconds(300)));
+    EXPECT_TRUE(motivosDesfeitos().empty());
+}
+
+TEST_F(ImprimirEtiquetaListaCampos, AFailedDirectSendOfUnicodeFieldsIsShownAndNotUndone) {
+    labels::TEtiqueta etq = novaEtiqueta();
+    etq.idLayoutImpressao = 4;
+    etq.portaImpressora = "tcp://127.0.0.1:1";
+    labels::TGeraEtiquetaTesteira job(etq, false);
+    criarLoteDaEtiqueta(job, 980);
+
+    EXPECT_FALSE(job.imprimirEtiqueta(false));
+
+    ASSERT_EQ(mensagens().size(), 1u);
+    EXPECT_EQ(mensagens()[0].text,
+              "Problemas ao abrir conexão com a porta tcp://127.0.0.1:1 da impressora !");
+    EXPECT_TRUE(motivosDesfeitos().empty());
 }
 
 TEST_F(ImprimirEtiquetaListaCampos, SendsThePrintFileInTheLegacyCodePageAndRemovesIt) {
