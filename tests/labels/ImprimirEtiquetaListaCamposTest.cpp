@@ -1,12 +1,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "PrivateCupsd.h"
 #include "RenderFixture.h"
 #include "db/Exceptions.h"
 #include "db/Query.h"
+#include "labels/engine/ArquivoImpressaoEtiqueta.h"
 #include "labels/engine/EscritaEtiquetaListaCampos.h"
 #include "labels/engine/PastaImpressao.h"
 #include "labels/engine/Printers.h"
@@ -253,6 +255,13 @@ TEST_F(ImprimirEtiquetaListaCampos, FailuresAreShownAndUndoTheLabelOnce) {
 TEST_F(ImprimirEtiquetaListaCampos, AnEarlierFileIsAvoidedAndNeverSentOrDeleted) {
     const auto pasta = labels::pastaImpressao();
     std::ofstream(pasta / "etiqueta_6") << "antiga";
+    {
+        labels::ArquivoImpressaoEtiqueta reservado;
+        reservado.reservar("6");
+        EXPECT_TRUE(std::regex_match(std::filesystem::path(reservado.caminho()).filename().string(),
+                                     std::regex(R"(etiqueta_6\d{6}_\d{2}_\d{2}_\d{2})")))
+            << reservado.caminho();
+    }
     labels::TGeraEtiquetaTesteira job(etiquetaDoLayout(), false);
 
     EXPECT_TRUE(job.imprimirEtiqueta(false));
