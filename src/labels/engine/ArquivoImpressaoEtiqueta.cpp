@@ -24,9 +24,9 @@ bool cabeEmNomeArquivo(unsigned char c) {
     return c >= 0x20 && c != 0x7f && std::strchr("/\\:*?\"<>|", c) == nullptr;
 }
 
-[[noreturn]] void falhaArquivo(const std::string& caminho) {
+[[noreturn]] void falhaArquivo(const std::string& caminho, int erro) {
     throw db::GeneralError("Problemas ao gravar o arquivo de impressão \"" + caminho +
-                           "\": " + std::strerror(errno));
+                           "\": " + std::strerror(erro));
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ bool ArquivoImpressaoEtiqueta::criarExclusivo(const std::string& caminho) {
     if (descritor < 0) {
         if (errno == EEXIST)
             return false;
-        falhaArquivo(caminho);
+        falhaArquivo(caminho, errno);
     }
     descritor_ = descritor;
     caminho_ = caminho;
@@ -93,7 +93,7 @@ void ArquivoImpressaoEtiqueta::gravarTudo(const std::string& bytes) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            falhaArquivo(caminho_);
+            falhaArquivo(caminho_, errno);
         gravados += static_cast<size_t>(n);
     }
 }
@@ -102,7 +102,7 @@ void ArquivoImpressaoEtiqueta::fechar() {
     const int descritor = descritor_;
     descritor_ = -1;
     if (::close(descritor) != 0)
-        falhaArquivo(caminho_);
+        falhaArquivo(caminho_, errno);
     estado_ = Estado::Completo;
 }
 
