@@ -57,8 +57,13 @@ protected:
     labels::TEtiqueta etiquetaDoLayout() const {
         labels::TEtiqueta etq = novaEtiqueta();
         etq.idLayoutImpressao = 92;
+        etq.numeroCaixa = caixa;
         return etq;
     }
+
+    // A box of its own, so that test processes running side by side never
+    // meet in the shared print folder.
+    const std::string caixa = "T" + std::to_string(printer.port());
 
     std::vector<std::string> linhasDaEtiqueta(labels::TGeraEtiquetaTesteira& job,
                                               const std::string& sql) {
@@ -136,7 +141,7 @@ TEST_F(ImprimirEtiquetaListaCampos, SendsThePrintFileInTheLegacyCodePageAndRemov
     EXPECT_TRUE(job.imprimirEtiqueta(false));
 
     EXPECT_EQ(recebidas(1), std::vector<std::string>{"ABC  xy12,50D'\xC1VILA\r\n"});
-    EXPECT_FALSE(std::filesystem::exists(labels::pastaImpressao() / "etiqueta_6"));
+    EXPECT_FALSE(std::filesystem::exists(labels::pastaImpressao() / ("etiqueta_" + caixa)));
     EXPECT_TRUE(mensagens().empty());
     EXPECT_TRUE(job.etiquetaImpressa);
 }
@@ -249,17 +254,19 @@ TEST_F(ImprimirEtiquetaListaCampos, FailuresAreShownAndUndoTheLabelOnce) {
     }
     EXPECT_EQ(printer.storedCount(), 0u);
     for (const auto& arquivo : std::filesystem::directory_iterator(labels::pastaImpressao()))
-        EXPECT_NE(arquivo.path().filename().string().rfind("etiqueta_6", 0), 0u) << arquivo.path();
+        EXPECT_NE(arquivo.path().filename().string().rfind("etiqueta_" + caixa, 0), 0u)
+            << arquivo.path();
 }
 
 TEST_F(ImprimirEtiquetaListaCampos, AnEarlierFileIsAvoidedAndNeverSentOrDeleted) {
     const auto pasta = labels::pastaImpressao();
-    std::ofstream(pasta / "etiqueta_6") << "antiga";
+    std::ofstream(pasta / ("etiqueta_" + caixa)) << "antiga";
     {
         labels::ArquivoImpressaoEtiqueta reservado;
-        reservado.reservar("6");
-        EXPECT_TRUE(std::regex_match(std::filesystem::path(reservado.caminho()).filename().string(),
-                                     std::regex(R"(etiqueta_6\d{6}_\d{2}_\d{2}_\d{2})")))
+        reservado.reservar(caixa);
+        EXPECT_TRUE(
+            std::regex_match(std::filesystem::path(reservado.caminho()).filename().string(),
+                             std::regex("etiqueta_" + caixa + R"(\d{6}_\d{2}_\d{2}_\d{2})")))
             << reservado.caminho();
     }
     labels::TGeraEtiquetaTesteira job(etiquetaDoLayout(), false);
@@ -274,7 +281,7 @@ TEST_F(ImprimirEtiquetaListaCampos, AnEarlierFileIsAvoidedAndNeverSentOrDeleted)
             std::chrono::system_clock::to_time_t(agora + std::chrono::seconds(segundos));
         char sufixo[32];
         std::strftime(sufixo, sizeof sufixo, "%d%m%y_%H_%M_%S", std::localtime(&t));
-        std::ofstream(pasta / (std::string("etiqueta_6") + sufixo)) << "antiga";
+        std::ofstream(pasta / ("etiqueta_" + caixa + sufixo)) << "antiga";
     }
     labels::TGeraEtiquetaTesteira bloqueado(etiquetaDoLayout(), false);
     criarLoteDaEtiqueta(bloqueado, 950);
@@ -284,9 +291,9 @@ TEST_F(ImprimirEtiquetaListaCampos, AnEarlierFileIsAvoidedAndNeverSentOrDeleted)
     const auto motivos = motivosDesfeitos();
     ASSERT_EQ(motivos.size(), 1u);
     EXPECT_EQ(motivos[0].rfind("03-Erro ao Imprimir Etiqueta", 0), 0u);
-    EXPECT_EQ(conteudo(pasta / "etiqueta_6"), "antiga");
+    EXPECT_EQ(conteudo(pasta / ("etiqueta_" + caixa)), "antiga");
     for (const auto& arquivo : std::filesystem::directory_iterator(pasta)) {
-        if (arquivo.path().filename().string().rfind("etiqueta_6", 0) == 0) {
+        if (arquivo.path().filename().string().rfind("etiqueta_" + caixa, 0) == 0) {
             EXPECT_EQ(conteudo(arquivo.path()), "antiga") << arquivo.path();
             std::filesystem::remove(arquivo.path());
         }
@@ -372,5 +379,5 @@ TEST_F(ImprimirEtiquetaListaCampos, ASpoolerJobKeepsTheLinesAndARefusedOneUndoes
     EXPECT_EQ(motivosDesfeitos(), std::vector<std::string>{"04-Falha na impressão"});
     ASSERT_EQ(mensagens().size(), 1u);
     EXPECT_EQ(mensagens()[0].fontSize, 9);
-    EXPECT_FALSE(std::filesystem::exists(labels::pastaImpressao() / "etiqueta_6"));
+    EXPECT_FALSE(std::filesystem::exists(labels::pastaImpressao() / ("etiqueta_" + caixa)));
 }
