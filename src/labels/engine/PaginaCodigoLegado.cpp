@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "db/Exceptions.h"
-#include "host/DeploymentSettings.h"
+#include "labels/engine/PrinterSettings.h"
 
 namespace labels {
 
@@ -14,7 +14,7 @@ namespace {
 using SubstituirInvalido = std::function<std::string(unsigned char byte)>;
 
 std::string paginaCodigo() {
-    return host::DeploymentSettings::load().printFileCodePage.toStdString();
+    return printerSettings()->printFileCodePage.toStdString();
 }
 
 class Conversor {
