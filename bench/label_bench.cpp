@@ -1,0 +1,208 @@
+// Queues one-label ZPL jobs of the demo's product pre-label layout to a
+// capture printer on loopback and prints the label engine's throughput, its
+// ratio to a bare loop that runs the same statements with raw sqlite3 and
+// writes the same bytes to the same listener, and the peak memory with 10,000
+// jobs queued.
+//
+//   label_bench [PLANT_FILE]
+//
+// Without a file, a small demo plant is made in a temporary folder; a plant
+// made with "plantdb init FILE --demo --prelabels 1000000" measures a big one.
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BareLabelLoop.h"
+#include "capture-printer/CapturePrinter.h"
+#include "db/Command.h"
+#include "db/Database.h"
+#include "db/DateTimeText.h"
+#include "db/Engine.h"
+#include "host/StandardMessage.h"
+#include "labels/engine/BloqueioImpressaoPorta.h"
+#include "labels/engine/LabelJobQueue.h"
+#include "labels/engine/TGeraEtiquetaTesteira.h"
+#include "plant/DemoData.h"
+#include "plant/DemoLayouts.h"
+#include "plant/PlantSchema.h"
+#include "plant/PlantServerObjects.h"
+#include "plant/SqliteStatement.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kTimedJobs = 1000;
+constexpr size_t kQueuedJobs = 10000;
+constexpr auto kPrinterTimeout = std::chrono::minutes(10);
+
+double today() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return db::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::filesystem::path makeSmallPlant(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / "plant.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    plant::createOrUpgradePlantSchema(db);
+    plant::loadDemoData(db, today());
+    sqlite3_close(db);
+    return path;
+}
+
+// Pre-labels the product layout prints a label for, newest first.
+std::vector<int64_t> printablePrelabels(const std::filesystem::path& plantFile) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(plantFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<int64_t> ids;
+    {
+        plant::SqliteStatement query(
+            db,
+            "SELECT e.ID_PRE_ETIQUETA FROM PRE_ETIQUETA e "
+            "JOIN PRODUTO p ON p.SEQUENCIAL_PRODUTO = e.SEQUENCIAL_PRODUTO "
+            "JOIN FAMILIA f ON f.ID_FAMILIA = e.ID_FAMILIA_RENDIMENTO "
+            "JOIN LINHA_PRODUCAO l ON l.ID_LINHA_PRODUCAO = e.ID_LINHA_PRODUCAO "
+            "JOIN EMPRESA emp ON emp.CODIGO_EMPRESA = l.CODIGO_EMPRESA "
+            "ORDER BY e.ID_PRE_ETIQUETA DESC LIMIT " +
+                std::to_string(kTimedJobs));
+        while (query.step())
+            ids.push_back(query.columnInteger(0));
+    }
+    sqlite3_close(db);
+    if (ids.empty())
+        throw std::runtime_error("the plant holds no printable pre-label");
+    return ids;
+}
+
+void openEngine(const std::filesystem::path& plantFile) {
+    plant::registerPlantServerObjects();
+    auto database = db::Engine::global().createDatabase("Data_Base");
+    database->setParams({"SERVER NAME=" + plantFile.string(), "USER NAME=VORNA"});
+    database->connect();
+    db::Command company("Data_Base");
+    company.setText("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(1); END;");
+    company.execute();
+}
+
+labels::TEtiqueta prelabelJob(int64_t id, const std::string& port) {
+    labels::TEtiqueta etq;
+    etq.numeroCaixa = std::to_string(id);
+    etq.idLayoutImpressao = plant::kLayoutProductZpl;
+    etq.portaImpressora = port;
+    etq.imprimeTesteira = true;
+    etq.idIdioma = db::Value(1.0);
+    etq.codigoEmpresa = db::Value(1.0);
+    etq.qtdEtiquetas = 1;
+    return etq;
+}
+
+void waitForLabels(const capture::CapturePrinter& printer, size_t total) {
+    if (!printer.waitForStored(total, kPrinterTimeout))
+        throw std::runtime_error("the printer received " + std::to_string(printer.storedCount()) +
+                                 " of " + std::to_string(total) + " labels");
+}
+
+// Seconds from the first job queued to the last label received.
+double runEngine(capture::CapturePrinter& printer, const std::vector<int64_t>& ids) {
+    const size_t before = printer.storedCount();
+    const auto start = Clock::now();
+    for (size_t i = 0; i < kTimedJobs; ++i)
+        labels::TGeraEtiquetaTesteira::CriarEtq(prelabelJob(ids[i % ids.size()], printer.address()),
+                                                false);
+    waitForLabels(printer, before + kTimedJobs);
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    labels::LabelJobQueue::global().waitForAll();
+    return elapsed.count();
+}
+
+double runBareLoop(capture::CapturePrinter& printer, const std::filesystem::path& plantFile,
+                   const std::vector<int64_t>& ids, const std::vector<std::string>& labels) {
+    BareLabelLoop loop(plantFile, printer.port());
+    const size_t before = printer.storedCount();
+    const auto start = Clock::now();
+    for (size_t i = 0; i < kTimedJobs; ++i)
+        loop.print(ids[i % ids.size()], labels[i]);
+    waitForLabels(printer, before + kTimedJobs);
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    return elapsed.count();
+}
+
+long peakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// Holds the port lock while queueing, so all the jobs wait in the queue at once.
+long peakMemoryWithQueuedJobs(capture::CapturePrinter& printer, const std::vector<int64_t>& ids) {
+    const size_t before = printer.storedCount();
+    labels::bloqueioImpressaoPorta.lock();
+    for (size_t i = 0; i < kQueuedJobs; ++i)
+        labels::TGeraEtiquetaTesteira::CriarEtq(prelabelJob(ids[i % ids.size()], printer.address()),
+                                                false);
+    const long queuedKb = peakMemoryKb();
+    labels::bloqueioImpressaoPorta.unlock();
+    waitForLabels(printer, before + kQueuedJobs);
+    labels::LabelJobQueue::global().waitForAll();
+    return std::max(queuedKb, peakMemoryKb());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("label-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    std::atomic<int> messages{0};
+    host::installStandardMessageWindow([&](const std::string& text, int, bool) {
+        if (messages++ == 0)
+            std::fprintf(stderr, "operator message: %s\n", text.c_str());
+    });
+    int result = 0;
+    try {
+        const std::filesystem::path plantFile = argc > 1 ? argv[1] : makeSmallPlant(folder);
+        const std::vector<int64_t> ids = printablePrelabels(plantFile);
+        openEngine(plantFile);
+        capture::CapturePrinter printer(folder / "printer");
+
+        const double engineSeconds = runEngine(printer, ids);
+        std::vector<std::string> labels;
+        for (size_t n = 1; n <= kTimedJobs; ++n)
+            labels.push_back(printer.stored(n));
+        // The bare loop has the file to itself, as the engine had.
+        db::Engine::global().dropDatabase("Data_Base");
+        const double bareSeconds = runBareLoop(printer, plantFile, ids, labels);
+        openEngine(plantFile);
+        const long peakKb = peakMemoryWithQueuedJobs(printer, ids);
+
+        std::printf("plant: %s (%zu pre-labels printed in turn)\n", plantFile.c_str(), ids.size());
+        std::printf("labels per second: %.0f\n", kTimedJobs / engineSeconds);
+        std::printf("ratio to bare loop: %.2f\n", engineSeconds / bareSeconds);
+        std::printf("peak memory with %zu jobs queued: %.0f MB\n", kQueuedJobs, peakKb / 1024.0);
+        if (messages > 0) {
+            std::fprintf(stderr, "%d operator messages during the run\n", messages.load());
+            result = 1;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "label_bench: %s\n", error.what());
+        result = 1;
+    }
+    std::filesystem::remove_all(folder);
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace plant {
+class SqliteStatement;
+}
+
+// What a product pre-label costs without the label engine: the statements a
+// ZPL label runs, written for SQLite and prepared once, and the label's bytes
+// sent over a fresh loopback connection, as the engine sends them.
+class BareLabelLoop {
+public:
+    BareLabelLoop(const std::filesystem::path& plantFile, uint16_t printerPort);
+    ~BareLabelLoop();
+    BareLabelLoop(const BareLabelLoop&) = delete;
+    BareLabelLoop& operator=(const BareLabelLoop&) = delete;
+
+    void print(int64_t prelabel, const std::string& label);
+
+private:
+    void runStatements(int64_t prelabel);
+    void send(const std::string& label) const;
+
+    sqlite3* db_ = nullptr;
+    uint16_t printerPort_;
+    std::string station_;
+    std::unique_ptr<plant::SqliteStatement> layout_;
+    std::unique_ptr<plant::SqliteStatement> company_;
+    std::unique_ptr<plant::SqliteStatement> resolution_;
+    std::unique_ptr<plant::SqliteStatement> zpl_;
+    std::unique_ptr<plant::SqliteStatement> data_;
+    std::unique_ptr<plant::SqliteStatement> usage_;
+};
