@@ -294,3 +294,29 @@ TEST_F(PortOutput, APrintFileThatFailsToReadIsReportedAndNotSent) {
                                     "Problemas ao ler o arquivo de impressão \"/proc/self/mem\"!"});
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pathOf("out.prn"))));
 }
+
+TEST_F(PortOutput, GenericWithoutASpoolerIsAPortFailure) {
+    PrinterSettingsFile settings({});
+    const std::string file = pathOf("etiqueta_9");
+    writeFile(file, "^XA^XZ\r\n");
+    const QByteArray previous = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER",
+            QByteArray::fromStdString("127.0.0.1:" + std::to_string(refusingPort())));
+    ShownMessages messages;
+    // libcups reads CUPS_SERVER once per thread.
+    std::thread([&] {
+        try {
+            labels::enviarPortaImpressora(kZpl, "Generic");
+            ADD_FAILURE() << "no error";
+        } catch (const db::GeneralError& error) {
+            EXPECT_EQ(error.what(), portMessage("Generic"));
+        }
+        labels::TGeraEtiquetaTesteira job({}, false);
+        EXPECT_TRUE(job.imprimirArquivoPorta(file, "GENERIC"));
+    }).join();
+    if (previous.isEmpty())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", previous);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{portMessage("GENERIC")});
+}

@@ -54,6 +54,8 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argument
         std::freopen(output.c_str(), "a", stdout);
         std::freopen(output.c_str(), "a", stderr);
         ::execvp(program.c_str(), argv.data());
+        // The CUPS tools live in /usr/sbin, which a user's PATH may lack.
+        ::execv(("/usr/sbin/" + program).c_str(), argv.data());
         ::_exit(127);
     }
     return pid;
