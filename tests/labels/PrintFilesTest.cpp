@@ -23,7 +23,12 @@ protected:
         qputenv("TMPDIR", temporary.path().toUtf8());
         expected = temporary.path().toStdString() + "/VORNA-" + std::to_string(::geteuid());
     }
-    void TearDown() override { qputenv("TMPDIR", previous_); }
+    void TearDown() override {
+        if (previous_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previous_);
+    }
 
     mode_t modeOf(const std::string& path) {
         struct stat info {};

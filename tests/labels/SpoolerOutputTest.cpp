@@ -77,8 +77,13 @@ protected:
 }  // namespace
 
 TEST_F(SpoolerOutput, InstalledPrintersComeInTheSpoolersOrder) {
-    EXPECT_EQ(labels::installedPrinters(),
-              (std::vector<std::string>{kOfficeQueue, kRejectingQueue, kGenericQueue}));
+    // Other tests of the process may add queues of their own.
+    std::vector<std::string> ours;
+    for (const std::string& printer : labels::installedPrinters()) {
+        if (printer == kOfficeQueue || printer == kRejectingQueue || printer == kGenericQueue)
+            ours.push_back(printer);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{kOfficeQueue, kRejectingQueue, kGenericQueue}));
 }
 
 TEST_F(SpoolerOutput, GenericInAnyCaseSendsTheTextUnchangedAndSelectsThatPrinter) {
