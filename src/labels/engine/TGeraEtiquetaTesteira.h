@@ -16,7 +16,7 @@ namespace labels {
 
 // One label job: produces the labels of a TEtiqueta on a worker of the job
 // queue and keeps the job's own copy of the record.
-class TGeraEtiquetaTesteira : public std::enable_shared_from_this<TGeraEtiquetaTesteira> {
+class TGeraEtiquetaTesteira {
 public:
     // Copies and prepares the job and queues it; the job runs as soon as a
     // worker (and, for a port job, the port lock) is free. The caller may drop
