@@ -138,8 +138,4 @@ void PrivateCupsd::rejectJobs(const std::string& name) {
     run("cupsreject", {name});
 }
 
-void PrivateCupsd::acceptJobs(const std::string& name) {
-    run("cupsaccept", {name});
-}
-
 }  // namespace labels_test

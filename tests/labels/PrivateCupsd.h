@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace labels_test {
 
@@ -21,7 +22,6 @@ public:
     void addRawQueue(const std::string& name, uint16_t listenerPort);
     void setDefault(const std::string& name);
     void rejectJobs(const std::string& name);
-    void acceptJobs(const std::string& name);
 
     ~PrivateCupsd();
 
