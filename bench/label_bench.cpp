@@ -1,8 +1,8 @@
 // Queues one-label ZPL jobs of the demo's product pre-label layout to a
 // capture printer on loopback and prints the label engine's throughput, its
 // ratio to a bare loop that runs the same statements with raw sqlite3 and
-// writes the same bytes to the same listener, and the peak memory with 10,000
-// jobs queued.
+// writes the same bytes to the same listener (best of three rounds each), and
+// the peak memory with 10,000 jobs queued.
 //
 //   label_bench [PLANT_FILE]
 //
@@ -10,12 +10,14 @@
 // made with "plantdb init FILE --demo --prelabels 1000000" measures a big one.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -43,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kTimedJobs = 1000;
 constexpr size_t kQueuedJobs = 10000;
+constexpr int kRounds = 3;
 constexpr auto kPrinterTimeout = std::chrono::minutes(10);
 
 double today() {
@@ -181,14 +184,21 @@ int main(int argc, char** argv) {
         openEngine(plantFile);
         capture::CapturePrinter printer(folder / "printer");
 
-        const double engineSeconds = runEngine(printer, ids);
+        // The machine is shared: the engine and the bare loop take turns and
+        // each keeps its best round, so both meet the same load.
+        double engineSeconds = runEngine(printer, ids);
         std::vector<std::string> labels;
         for (size_t n = 1; n <= kTimedJobs; ++n)
             labels.push_back(printer.stored(n));
-        // The bare loop has the file to itself, as the engine had.
-        db::Engine::global().dropDatabase("Data_Base");
-        const double bareSeconds = runBareLoop(printer, plantFile, ids, labels);
-        openEngine(plantFile);
+        double bareSeconds = std::numeric_limits<double>::max();
+        for (int round = 1; round <= kRounds; ++round) {
+            if (round > 1)
+                engineSeconds = std::min(engineSeconds, runEngine(printer, ids));
+            // The bare loop has the file to itself, as the engine had.
+            db::Engine::global().dropDatabase("Data_Base");
+            bareSeconds = std::min(bareSeconds, runBareLoop(printer, plantFile, ids, labels));
+            openEngine(plantFile);
+        }
         const long peakKb = peakMemoryWithQueuedJobs(printer, ids);
 
         std::printf("plant: %s (%zu pre-labels printed in turn)\n", plantFile.c_str(), ids.size());
