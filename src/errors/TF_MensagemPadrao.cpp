@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "errors/ErrorSoundFile.h"
+#include "host/StandardMessage.h"
 
 namespace errors {
 
@@ -132,6 +133,12 @@ void exibirMensagemPadrao(const QString& text, int fontSize, bool sound) {
     window->btnOk->show();
     window->btnNao->hide();
     window->exec();
+}
+
+void installMensagemPadrao() {
+    host::installStandardMessageWindow([](const std::string& text, int fontSize, bool sound) {
+        exibirMensagemPadrao(QString::fromStdString(text), fontSize, sound);
+    });
 }
 
 }  // namespace errors

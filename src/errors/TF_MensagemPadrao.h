@@ -45,4 +45,7 @@ private:
 // thread only.
 void exibirMensagemPadrao(const QString& text, int fontSize, bool sound);
 
+// Makes this window the standard message window the label engine reaches.
+void installMensagemPadrao();
+
 }  // namespace errors
