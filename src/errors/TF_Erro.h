@@ -37,6 +37,9 @@ public:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void exibirErro(const std::string& message);
     // Shows a message as it is, when the handler's own database steps fail.

@@ -53,12 +53,13 @@ QToolButton* TF_Single_Form5::addToolButton(const char* name, const QString& cap
     return button;
 }
 
-// Enter moves to the next field, steps through a data grid's columns, and
+// Esc is "&Sair" also when the window's shortcut does not reach it (an inactive
+// window). Enter moves to the next field, steps through a data grid's columns, and
 // keeps its meaning in a memo or a table view.
 void TF_Single_Form5::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_Escape) {
-        event->accept();
+        B_Sair->click();
         return;
     }
     if (!enter) {

@@ -36,7 +36,7 @@ protected:
 
     // Shows the message and closes it with Enter, keeping what the window showed.
     void show(const QString& text, int fontSize, bool sound) {
-        whenModalOpens([this](QWidget& modal) {
+        auto answer = whenModalOpens([this](QWidget& modal) {
             auto& window = dynamic_cast<TF_MensagemPadrao&>(modal);
             shownText = window.lblMsg->text();
             shownPoints = window.lblMsg->font().pointSize();
@@ -126,7 +126,7 @@ TEST_F(MensagemPadrao, WindowHasNoCloseButtonAndStaysOnTop) {
 
 TEST_F(MensagemPadrao, EngineReachesTheWindowOnceInstalled) {
     errors::installMensagemPadrao();
-    whenModalOpens([this](QWidget& modal) {
+    auto answer = whenModalOpens([this](QWidget& modal) {
         shownText = dynamic_cast<TF_MensagemPadrao&>(modal).lblMsg->text();
         dynamic_cast<TF_MensagemPadrao&>(modal).btnOk->click();
     });

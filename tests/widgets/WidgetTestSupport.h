@@ -21,18 +21,26 @@ private:
     host::TDataModule_Library module_;
 };
 
-// Runs `step` on the first modal window that opens, then lets it go on; the
-// step usually presses a button that closes the window.
-inline void whenModalOpens(std::function<void(QWidget&)> step) {
-    auto shared = std::make_shared<std::function<void(QWidget&)>>(std::move(step));
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, shared] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            (*shared)(*modal);
-        }
-    });
-    timer->start();
+// Runs `step` on the first modal window that opens while it lives; the step
+// usually presses a button that closes the window.
+class [[nodiscard]] ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(QWidget&)> step) : step_(std::move(step)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                timer_.stop();
+                step_(*modal);
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(QWidget&)> step_;
+    QTimer timer_;
+};
+
+inline std::unique_ptr<ModalAnswer> whenModalOpens(std::function<void(QWidget&)> step) {
+    return std::make_unique<ModalAnswer>(std::move(step));
 }
