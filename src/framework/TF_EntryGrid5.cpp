@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -127,10 +126,13 @@ void TF_EntryGrid5::buildToolbar(QWidget* topPanel) {
     topLayout->addWidget(strip);
     auto* stripLayout = new QVBoxLayout(strip);
     stripLayout->setContentsMargins(0, 5, 0, 1);
-    auto* toolBar = new QToolBar(strip);
+    // A plain row rather than a QToolBar, so that a descendant hides a button with hide().
+    auto* toolBar = new QWidget(strip);
     toolBar->setObjectName("ToolBar1");
-    toolBar->setIconSize(QSize(16, 16));
     stripLayout->addWidget(toolBar);
+    auto* row = new QHBoxLayout(toolBar);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(5);
 
     B_Novo = addButton("B_Novo", "Cria um novo registro", QStyle::SP_FileIcon);
     B_Altera =
@@ -144,16 +146,20 @@ void TF_EntryGrid5::buildToolbar(QWidget* topPanel) {
     B_Sair = addButton("B_Sair", "Fechar a janela", QStyle::SP_DialogCloseButton);
     B_Pesquisa_Principal->hide();
 
-    toolBar->addWidget(B_Novo);
-    toolBar->addWidget(B_Altera);
-    toolBar->addWidget(B_Exclui);
-    toolBar->addSeparator();
-    toolBar->addWidget(B_Localiza);
-    toolBar->addWidget(B_Pesquisa_Principal);
-    toolBar->addWidget(B_Filtro);
-    toolBar->addWidget(B_Print);
-    toolBar->addSeparator();
-    toolBar->addWidget(B_Sair);
+    const auto divider = [toolBar, row] {
+        auto* line = new QFrame(toolBar);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        row->addWidget(line);
+    };
+    for (QToolButton* button : {B_Novo, B_Altera, B_Exclui})
+        row->addWidget(button);
+    divider();
+    for (QToolButton* button : {B_Localiza, B_Pesquisa_Principal, B_Filtro, B_Print})
+        row->addWidget(button);
+    divider();
+    row->addWidget(B_Sair);
+    row->addStretch();
 
     connect(B_Altera, &QToolButton::clicked, this,
             [this] { runGuarded([this] { B_AlteraClick(); }); });
