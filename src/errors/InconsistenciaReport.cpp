@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "db/Dataset.h"
+#include "db/DateTimeText.h"
 #include "framework/DatasetTableModel.h"
 
 namespace errors {
@@ -49,6 +50,13 @@ void text(QPainter& painter, double left, double top, double width, double heigh
     painter.setFont(scaled);
     const int flags = static_cast<int>(alignment | Qt::AlignTop) | (wrap ? Qt::TextWordWrap : 0);
     painter.drawText(QRectF(left, top, width, height), flags, content);
+}
+
+// The date column holds the day; its time would not fit the column.
+QString cellText(const db::Field& field) {
+    if (field.name() == "DATA" && !field.isNull())
+        return QString::fromStdString(db::dateToStr(field.asDateTime()));
+    return framework::displayText(field.value(), field.type());
 }
 
 void rule(QPainter& painter, double top) {
@@ -129,7 +137,7 @@ double InconsistenciaReport::paintRow(QPainter& painter, double top, bool measur
         return height;
     for (const DetailColumn& column : kColumns) {
         const db::Field* field = dataset_->findField(column.field);
-        const QString value = field ? framework::displayText(field->value(), field->type()) : "";
+        const QString value = field ? cellText(*field) : QString();
         text(painter, column.left, top, column.width, kDetailHeight, value, arial(8),
              column.alignment);
     }

@@ -1,7 +1,8 @@
 #include "errors/TF_Global_Form5.h"
 
 #include <QFrame>
-#include <QToolBar>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace errors {
@@ -27,14 +28,18 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     Panel_TopToolBar->setObjectName("Panel_TopToolBar");
     Panel_TopToolBar->setFixedHeight(5);
     strip->addWidget(Panel_TopToolBar);
-    ToolBar1 = new QToolBar(Panel_ToolBar);
+    // A plain row of buttons 70 x 26: a QToolBar adds margins of its own.
+    ToolBar1 = new QWidget(Panel_ToolBar);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setFixedHeight(30);
-    ToolBar1->setStyleSheet("QToolBar { background: white; border: none; }");
+    toolBarRow_ = new QHBoxLayout(ToolBar1);
+    toolBarRow_->setContentsMargins(0, 2, 0, 2);
+    toolBarRow_->setSpacing(5);
     Panel_Separator_1 = new QFrame(ToolBar1);
     Panel_Separator_1->setObjectName("Panel_Separator_1");
     Panel_Separator_1->setFixedWidth(1);
-    ToolBar1->addWidget(Panel_Separator_1);
+    toolBarRow_->addWidget(Panel_Separator_1);
+    toolBarRow_->addStretch();
     strip->addWidget(ToolBar1);
     Bevel_Panel = new QFrame(Panel_ToolBar);
     Bevel_Panel->setObjectName("Bevel_Panel");
@@ -45,6 +50,17 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     Panel_Client = new QWidget(this);
     Panel_Client->setObjectName("Panel_Client");
     layout->addWidget(Panel_Client, 1);
+}
+
+void TF_Global_Form5::addToToolBar(QToolButton* button) {
+    toolBarRow_->insertWidget(toolBarRow_->count() - 1, button);
+}
+
+void TF_Global_Form5::addDividerToToolBar() {
+    auto* line = new QFrame(ToolBar1);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    toolBarRow_->insertWidget(toolBarRow_->count() - 1, line);
 }
 
 }  // namespace errors

@@ -3,7 +3,8 @@
 #include <QDialog>
 
 class QFrame;
-class QToolBar;
+class QHBoxLayout;
+class QToolButton;
 
 namespace errors {
 
@@ -15,10 +16,17 @@ public:
 
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
+    QWidget* ToolBar1;
     QFrame* Panel_Separator_1;
     QFrame* Bevel_Panel;
     QWidget* Panel_Client;
+
+protected:
+    void addToToolBar(QToolButton* button);
+    void addDividerToToolBar();
+
+private:
+    QHBoxLayout* toolBarRow_;
 };
 
 }  // namespace errors

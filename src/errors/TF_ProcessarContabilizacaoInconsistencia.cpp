@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,7 +26,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(885, 560);
 
-    ToolBar1->addSeparator();
+    addDividerToToolBar();
     B_Imprime = addToolButton("B_Imprime", "&Imprime", QString::fromUtf8("Imprimir o relatório"),
                               style()->standardIcon(QStyle::SP_DriveFDIcon));
     connect(B_Imprime, &QToolButton::clicked, this,

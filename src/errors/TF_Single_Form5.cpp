@@ -7,11 +7,11 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "framework/DBGrid.h"
 #include "framework/HandlerGuard.h"
+#include "framework/ToolbarButton.h"
 
 namespace errors {
 
@@ -36,20 +36,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
 
 QToolButton* TF_Single_Form5::addToolButton(const char* name, const QString& caption,
                                             const QString& hint, const QIcon& glyph) {
-    auto* button = new QToolButton(ToolBar1);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setFixedSize(65, 26);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(glyph);
-    button->setIconSize(QSize(12, 12));
-    QFont bold("MS Sans Serif", 8);
-    bold.setBold(true);
-    button->setFont(bold);
-    button->setStyleSheet("QToolButton { color: navy; }");
-    ToolBar1->addWidget(button);
+    QToolButton* button = framework::makeToolbarButton(ToolBar1, name, caption, hint, glyph);
+    addToToolBar(button);
     return button;
 }
 

@@ -15,6 +15,7 @@
 #include "framework/HandlerGuard.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_Listagem5.h"
+#include "framework/ToolbarButton.h"
 
 namespace framework {
 
@@ -176,19 +177,8 @@ void TF_EntryGrid5::buildToolbar(QWidget* topPanel) {
 
 QToolButton* TF_EntryGrid5::addButton(const char* name, const char* hint,
                                       QStyle::StandardPixmap glyph) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setToolTip(QString::fromUtf8(hint));
-    button->setAutoRaise(true);
-    button->setFixedSize(65, 26);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(style()->standardIcon(glyph));
-    button->setIconSize(QSize(12, 12));
-    QFont font("MS Sans Serif", 8);
-    font.setBold(true);
-    button->setFont(font);
-    button->setStyleSheet("QToolButton { color: navy; } QToolButton:disabled { color: gray; }");
-    return button;
+    return makeToolbarButton(this, name, QString(), QString::fromUtf8(hint),
+                             style()->standardIcon(glyph));
 }
 
 QAction* TF_EntryGrid5::addMenuItem(const char* name, QToolButton* button,
