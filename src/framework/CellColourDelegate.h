@@ -19,7 +19,7 @@ public:
     using Rule = std::function<Colours(const QModelIndex&)>;
     explicit CellColourDelegate(Rule rule, QObject* parent = nullptr);
 
-protected:
+    // Public so that a cell's paint option can be read without painting.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:

@@ -15,7 +15,7 @@ public:
 
     QString displayText(const QVariant& value, const QLocale& locale) const override;
 
-protected:
+    // Public so that a cell's paint option can be read without painting.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
