@@ -1,6 +1,9 @@
 #include "framework/GridTableView.h"
 
 #include <QHeaderView>
+#include <QPainter>
+
+#include "framework/GridLocalizer.h"
 
 namespace framework {
 
@@ -22,6 +25,20 @@ GridTableView::GridTableView(db::Dataset& dataController, std::vector<GridColumn
         emit headerClicked(column);
         pressedColumn_ = -1;
     });
+}
+
+QString GridTableView::noDataText() {
+    return cxLocalizer().text("scxGridNoDataInfoText", "<No data to display>");
+}
+
+void GridTableView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (model_->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                     noDataText());
 }
 
 }  // namespace framework

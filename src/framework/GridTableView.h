@@ -22,9 +22,15 @@ public:
     // The banded view prints only its visible columns.
     virtual bool banded() const { return false; }
 
+    // The text an empty view shows, from the grid localiser.
+    static QString noDataText();
+
 signals:
     // A click on a column header; pressedColumn() names it while this runs.
     void headerClicked(int column);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     DatasetTableModel* model_;
