@@ -199,6 +199,12 @@ void TF_FiltroGlobal2::buildGrid() {
         operators.append(QString::fromStdString(name));
     DBCtrlGrid1->setItemDelegateForColumn(kOperador, new ComboBoxDelegate(operators, this));
     criteriaModel_->linkView(*DBCtrlGrid1);
+    // A value box that takes no entry shows the no-entry cursor.
+    DBCtrlGrid1->setMouseTracking(true);
+    connect(DBCtrlGrid1, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        const bool editable = criteriaModel_->flags(index) & Qt::ItemIsEditable;
+        DBCtrlGrid1->viewport()->setCursor(editable ? Qt::IBeamCursor : Qt::ForbiddenCursor);
+    });
     layout()->addWidget(DBCtrlGrid1);
 }
 

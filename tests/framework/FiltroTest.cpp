@@ -256,6 +256,10 @@ TEST_F(Filtro, NewRowsAndOperatorChangesFollowTheEditingRules) {
         const QAbstractItemModel* model = shown.DBCtrlGrid1->model();
         EXPECT_FALSE(model->flags(model->index(0, 3)) & Qt::ItemIsEditable);
         EXPECT_FALSE(model->flags(model->index(0, 4)) & Qt::ItemIsEditable);
+        emit shown.DBCtrlGrid1->entered(model->index(0, 3));
+        EXPECT_EQ(shown.DBCtrlGrid1->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+        emit shown.DBCtrlGrid1->entered(model->index(0, 1));
+        EXPECT_EQ(shown.DBCtrlGrid1->viewport()->cursor().shape(), Qt::IBeamCursor);
         shown.B_Cancela->click();
     });
     dialog.Filtro(products);
