@@ -239,3 +239,11 @@ TEST_F(EntryGrid, MenuItemsClickTheirButtons) {
     EXPECT_EQ(screen.altera, 1);
     EXPECT_EQ(screen.PopupMenu1->actions().size(), 8);
 }
+
+TEST_F(EntryGrid, FailedReorderRestoresTheDefaultCursor) {
+    TF_Produtos screen;
+    screen.show();
+    screen.Grid->columns().column(0).fieldName = "NAO_EXISTE";
+    EXPECT_THROW(screen.CliqueTitulo(*screen.Grid, 0), db::DatabaseError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
