@@ -22,6 +22,7 @@
 #include "errors/TF_MensagemPadrao.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/DBGrid.h"
+#include "framework/LanguageDispatcher.h"
 #include "framework/TF_EntryGrid5.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_Listagem5.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
 
     ProductScreen screen;
     save(screen, out, "TF_EntryGrid5");
+    framework::siLangDispatcher_Main().setActiveLanguage(framework::TsiLangDispatcher::English);
+    save(screen, out, "TF_EntryGrid5_English");
+    framework::siLangDispatcher_Main().setActiveLanguage(framework::TsiLangDispatcher::Portuguese);
 
     framework::TF_FiltroGlobal2 filter;
     for (const char* value : {"10001", "20001"}) {
