@@ -1,0 +1,165 @@
+// Shows every window of the user-interface foundation on the current Qt
+// platform (offscreen in CI) over a fresh demo plant, and saves each as a PNG,
+// with the listing and inconsistency reports as PDF files, into a folder.
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <iostream>
+
+#include "db/Command.h"
+#include "db/DateTimeText.h"
+#include "db/RegionalSettings.h"
+#include "errors/InconsistenciaReport.h"
+#include "errors/TF_Erro.h"
+#include "errors/TF_MensagemPadrao.h"
+#include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/DBGrid.h"
+#include "framework/LanguageDispatcher.h"
+#include "framework/TF_EntryGrid5.h"
+#include "framework/TF_FiltroGlobal2.h"
+#include "framework/TF_Listagem5.h"
+#include "host/DataModuleLibrary.h"
+#include "plant/DemoData.h"
+#include "plant/PlantSchema.h"
+#include "plant/PlantServerObjects.h"
+#include "plant/RolePassword.h"
+
+namespace {
+
+constexpr const char* kRolePassword = "SHOTS2026";
+
+QString createDemoPlant(const QString& folder) {
+    const QString path = folder + "/plant.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    plant::createOrUpgradePlantSchema(db);
+    plant::loadDemoData(db, db::encodeDate(2026, 12, 15));
+    plant::setRolePassword(db, "VORNA_USER", kRolePassword);
+    sqlite3_close(db);
+    plant::registerPlantServerObjects();
+    return path;
+}
+
+class ProductScreen : public framework::TF_EntryGrid5 {
+public:
+    ProductScreen() {
+        setObjectName("F_Produtos");
+        setWindowTitle("Produtos");
+        MainTable.sql().assign(
+            {"SELECT SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO",
+             "  FROM VORNA_VEN.PRODUTO", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+             "ORDER BY SEQUENCIAL_PRODUTO"});
+        auto* layout = new QVBoxLayout(Panel_Client);
+        Grid = new framework::DBGrid(MainTable,
+                                     {{"SEQUENCIAL_PRODUTO", "Seq.", 50},
+                                      {"CODIGO_PRODUTO", "Código", 70},
+                                      {"DESCRICAO", "Descrição", 260},
+                                      {"PESO_LIQUIDO", "Peso", 70}},
+                                     Panel_Client);
+        Grid->setObjectName("Grid");
+        layout->addWidget(Grid);
+        resize(640, 360);
+    }
+};
+
+void save(QWidget& window, const QDir& out, const QString& name) {
+    window.show();
+    QCoreApplication::processEvents();
+    const QString file = out.filePath(name + ".png");
+    window.grab().save(file);
+    std::cout << file.toStdString() << "\n";
+}
+
+void recordInconsistencies() {
+    try {
+        db::Command accounting("Data_Base");
+        accounting.sql().add("BEGIN VORNA_FIS.PKG_CONTABILIZACAO.CONTABILIZAR(1); END;");
+        accounting.execute();
+    } catch (const std::exception&) {
+    }
+    db::Command record("Data_Base");
+    record.sql().add("BEGIN VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    record.execute();
+    db::Command longText("Data_Base");
+    longText.sql().add(
+        "INSERT INTO vorna_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, "
+        "especie, documento, descricao_erro) VALUES (1, SYSDATE, 77, 'NOTA FISCAL', '000123', "
+        "RPAD('Histórico contábil sem conta de contrapartida para o evento de saída; ', 320, "
+        "'revise o cadastro. '))");
+    longText.execute();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::cerr << "usage: uishots FOLDER\n";
+        return 2;
+    }
+    db::RegionalSettings::setCurrent({",", "."});
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    QTemporaryDir work;
+    host::DeploymentSettings settings;
+    settings.serverName = createDemoPlant(work.path());
+    settings.userName = "VORNA";
+    settings.rolePassword = kRolePassword;
+    host::TDataModule_Library module(settings);
+
+    ProductScreen screen;
+    save(screen, out, "TF_EntryGrid5");
+    framework::siLangDispatcher_Main().setActiveLanguage(framework::TsiLangDispatcher::English);
+    save(screen, out, "TF_EntryGrid5_English");
+    framework::siLangDispatcher_Main().setActiveLanguage(framework::TsiLangDispatcher::Portuguese);
+
+    framework::TF_FiltroGlobal2 filter;
+    for (const char* value : {"10001", "20001"}) {
+        filter.Q_Criterio.append();
+        filter.Q_Criterio.fieldByName("CAMPO").setAsString("CODIGO_PRODUTO");
+        filter.Q_Criterio.fieldByName("VALOR1").setAsString(value);
+        if (std::string(value) == "20001")
+            filter.Q_Criterio.fieldByName("CONECTOR").setAsString("OU");
+        filter.Q_Criterio.post();
+    }
+    save(filter, out, "TF_FiltroGlobal2");
+
+    errors::TF_Erro error;
+    error.Memo1->setPlainText(
+        "Registro duplicado: já existe um registro com esta chave.\nVerifique o código informado.");
+    save(error, out, "TF_Erro");
+
+    errors::TF_MensagemPadrao message;
+    message.lblMsg->setText(
+        "Produto 10001 sem layout de pré-etiqueta cadastrado.\r"
+        "Verifique o cadastro da linha de produção.");
+    message.btnSim->hide();
+    message.btnNao->hide();
+    save(message, out, "TF_MensagemPadrao");
+
+    QMessageBox box(QMessageBox::Question, "Confirmação", "Confirma a impressão das etiquetas?");
+    box.addButton("&Sim", QMessageBox::YesRole);
+    box.addButton("&Não", QMessageBox::NoRole);
+    save(box, out, "MessageBox");
+
+    recordInconsistencies();
+    errors::TF_ProcessarContabilizacaoInconsistencia inconsistencies;
+    save(inconsistencies, out, "TF_ProcessarContabilizacaoInconsistencia");
+    inconsistencies.Relatorio().empresa = inconsistencies.sEmpresaContabil;
+    inconsistencies.Relatorio().periodo = inconsistencies.sPeriodoContabil;
+    inconsistencies.Relatorio().exportPdf(out.filePath("Relatorio_Inconsistencias.pdf"));
+
+    framework::TF_Listagem5 listing;
+    listing.CriaRelatorio(*screen.Grid);
+    listing.QRLabel1->caption = "Listagem " + screen.windowTitle();
+    listing.exportPdf(out.filePath("TF_Listagem5.pdf"));
+    return 0;
+}
