@@ -7,7 +7,6 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <regex>
 
 #include "db/Command.h"
 #include "db/Database.h"
@@ -79,18 +78,6 @@ void requirePlantDatabase(const std::string& file) {
     }
 }
 
-// A typed value: a number when it reads as one, a date-time when it reads as
-// dd/mm/yyyy[ hh:nn:ss], else text.
-db::Value typedValue(const std::string& text) {
-    static const std::regex kNumber(R"(^-?(\d+\.?\d*|\.\d+)$)");
-    static const std::regex kDate(R"(^\d{2}/\d{2}/\d{4}( \d{2}:\d{2}(:\d{2})?)?$)");
-    if (std::regex_match(text, kNumber))
-        return db::Value(std::stod(text));
-    if (std::regex_match(text, kDate))
-        return db::Value(db::DateTime{db::strToDateTime(text)});
-    return db::Value(text);
-}
-
 std::string readAll(std::istream& in) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -104,11 +91,11 @@ std::shared_ptr<db::Database> openPlantDatabase(const SqlOptions& options) {
 }
 
 void bindParams(db::Command& command, const SqlOptions& options) {
-    for (const auto& [name, text] : options.params) {
+    for (const auto& [name, value] : options.params) {
         if (!command.params().find(name)) {
             throw db::GeneralError("the statement has no parameter " + name);
         }
-        command.params().setAll(name, typedValue(text));
+        command.params().setAll(name, value);
     }
 }
 

@@ -3,8 +3,9 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "plantdb/ParamValue.h"
 
 namespace plantdb {
 
@@ -17,8 +18,8 @@ struct InitOptions {
 struct SqlOptions {
     std::string file;
     std::string user = "VORNA";
-    std::vector<std::pair<std::string, std::string>> params;  // NAME, VALUE as typed
-    std::string statement;                                    // "-" reads standard input
+    std::vector<NamedValue> params;
+    std::string statement;  // "-" reads standard input
 };
 
 // Creates or upgrades a plant database, with the demo plant and extra

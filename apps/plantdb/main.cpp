@@ -4,13 +4,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "plantdb/ParamValue.h"
 #include "plantdb/PlantDbCommands.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: plantdb init FILE [--demo] [--prelabels N]\n"
-    "       plantdb sql FILE [--user NAME] [--param NAME=VALUE]... STATEMENT|-\n";
+    "       plantdb sql FILE [--user NAME] [--param NAME[:TYPE]=VALUE]... STATEMENT|-\n"
+    "\n"
+    "--param binds :NAME. TYPE is text, number (-12.5, 1e3), date (dd/mm/yyyy,\n"
+    "optionally followed by hh:nn or hh:nn:ss) or null (--param NAME:null, no\n"
+    "value). Without a TYPE the value is a number or a date when it reads as one,\n"
+    "else text.\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -58,11 +64,11 @@ plantdb::SqlOptions parseSql(int argc, char** argv) {
         if (a == "--user" && i + 1 < argc - 1) {
             o.user = argv[++i];
         } else if (a == "--param" && i + 1 < argc - 1) {
-            std::string p = argv[++i];
-            size_t eq = p.find('=');
-            if (eq == std::string::npos || eq == 0)
-                throw UsageError("--param needs NAME=VALUE");
-            o.params.emplace_back(p.substr(0, eq), p.substr(eq + 1));
+            try {
+                o.params.push_back(plantdb::parseParam(argv[++i]));
+            } catch (const plantdb::BadParam& e) {
+                throw UsageError(e.what());
+            }
         } else {
             throw UsageError("unknown option " + a);
         }

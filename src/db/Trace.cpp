@@ -47,29 +47,53 @@ std::string indented(std::string_view text) {
 
 }  // namespace
 
+// The password runs from the word after IDENTIFIED BY up to the next "," or
+// ";" (or the end), as SET ROLE reads it, whatever words and symbols it holds.
 std::string maskPasswords(std::string_view text) {
     Tokenized tokenized = tokenize(text);
     std::string out;
-    int pending = 0;  // 2 after IDENTIFIED, 1 after IDENTIFIED BY
+    enum class State { Text, Identified, IdentifiedBy, Password } state = State::Text;
+    constexpr size_t kNone = std::string_view::npos;
+    size_t blanksFrom = kNone;  // trivia after the password, kept if the password ends there
     size_t consumed = 0;
     for (const Token& token : tokenized.tokens) {
-        consumed = static_cast<size_t>(token.source.data() + token.source.size() - text.data());
+        const size_t start = static_cast<size_t>(token.source.data() - text.data());
+        consumed = start + token.source.size();
         if (token.isTrivia()) {
-            out += token.source;
+            if (state != State::Password)
+                out += token.source;
+            else if (blanksFrom == kNone)
+                blanksFrom = start;
             continue;
         }
-        if (pending == 1) {
+        if (state == State::IdentifiedBy) {
             out += "***";
-            pending = 0;
+            state = State::Password;
             continue;
         }
-        pending = pending == 2 && token.isWord("BY") ? 1 : token.isWord("IDENTIFIED") ? 2 : 0;
+        if (state == State::Password) {
+            if (!token.isSymbol(",") && !token.isSymbol(";")) {
+                blanksFrom = kNone;
+                continue;
+            }
+            if (blanksFrom != kNone)
+                out += text.substr(blanksFrom, start - blanksFrom);
+            blanksFrom = kNone;
+        }
+        state = state == State::Identified && token.isWord("BY") ? State::IdentifiedBy
+                : token.isWord("IDENTIFIED")                     ? State::Identified
+                                                                 : State::Text;
         out += token.source;
     }
+    if (state == State::Password && blanksFrom != kNone)
+        out += text.substr(blanksFrom, consumed - blanksFrom);
     if (consumed < text.size()) {
         // The text breaks off inside a string or identifier: what follows a
         // password clause is never written.
-        out += pending == 0 ? text.substr(consumed) : std::string_view("***");
+        if (state == State::IdentifiedBy)
+            out += "***";
+        else if (state != State::Password)
+            out += text.substr(consumed);
     }
     return out;
 }

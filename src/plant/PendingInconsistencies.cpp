@@ -73,7 +73,7 @@ Value readValue(const std::string& in, size_t& at) {
 }  // namespace
 
 void registerPendingInconsistencies(db::sqlite::ServerObjects& objects) {
-    objects.addPackageVariable(kPendentes, Value::null());
+    objects.addPackageVariable(kPendentes, Value::null(), db::sqlite::PackageAccess::Private);
 }
 
 void keepPendingInconsistencies(db::sqlite::Session& session,

@@ -52,7 +52,7 @@ db::sqlite::Routine rightGetter(const std::string& routine, const std::string& c
 }  // namespace
 
 void registerPkgVorna(db::sqlite::ServerObjects& objects) {
-    objects.addPackageVariable(kEmpresa, Value::null());
+    objects.addPackageVariable(kEmpresa, Value::null(), db::sqlite::PackageAccess::Private);
     objects.addRoutine("VORNA.PKG_VORNA.SET_EMPRESA", setEmpresa);
     objects.addRoutine("VORNA.PKG_VORNA.GET_EMPRESA",
                        [](Session& session, const std::vector<Value>& args) {

@@ -3,6 +3,7 @@
 // objects they call.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
@@ -13,10 +14,13 @@
 #include <vector>
 
 #include "EngineTestDatabase.h"
+#include "db/Connection.h"
+#include "db/Engine.h"
 #include "db/Exceptions.h"
 #include "db/Query.h"
 #include "db/sqlite/ServerObjects.h"
 #include "db/sqlite/Session.h"
+#include "db/sqlite/SqliteConnection.h"
 
 namespace {
 
@@ -168,8 +172,6 @@ protected:
         resetCalls = 0;
         seenByDelete.clear();
         for (const char* ddl : {
-                 "CREATE TEMP TABLE VORNA_SESSION (NAME VARCHAR2(64), C_VALUE VARCHAR2(2000), "
-                 "N_VALUE NUMBER)",
                  "CREATE TABLE EMPRESA (CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, "
                  "RAZAO_SOCIAL VARCHAR2(60), LOGOTIPO BLOB)",
                  "CREATE TABLE LAYOUT_EXP (ID_LAYOUT_EXP NUMBER PRIMARY KEY, "
@@ -182,14 +184,24 @@ protected:
                  "ID_LOTE_ENTRADA NUMBER, DATA_CRIACAO DATE)",
                  "CREATE TABLE INCONSISTENCIA_CONTABILIZACAO (DATA DATE, ESPECIE VARCHAR2(10), "
                  "DESCRICAO_ERRO VARCHAR2(4000))",
-                 "CREATE TRIGGER LOTE_ENTRADA_BD BEFORE DELETE ON LOTE_ENTRADA BEGIN "
-                 "SELECT ora_call('VORNA_PCP.PKG_LOTE_ENTRADA.VALIDA_EXCLUSAO', "
-                 "OLD.ID_LOTE_ENTRADA, "
-                 "ora_pkgvar('VORNA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO'), "
-                 "ora_pkgvar('VORNA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO')); END",
              }) {
             database.exec(ddl);
         }
+        // The session table and the delete trigger stand in for server
+        // objects, which the plant creates in SQLite itself, not in Oracle SQL.
+        auto connection = db::Engine::global().adopt(database->handle());
+        sqlite3* raw = dynamic_cast<db::sqlite::SqliteConnection&>(connection->driver()).handle();
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TEMP TABLE VORNA_SESSION (NAME VARCHAR2(64), "
+                               "C_VALUE VARCHAR2(2000), N_VALUE NUMBER);"
+                               "CREATE TRIGGER LOTE_ENTRADA_BD BEFORE DELETE ON LOTE_ENTRADA BEGIN "
+                               "SELECT ora_call('VORNA_PCP.PKG_LOTE_ENTRADA.VALIDA_EXCLUSAO', "
+                               "OLD.ID_LOTE_ENTRADA, "
+                               "ora_pkgvar('VORNA_PCP.PKG_LOTE_ENTRADA.V_CANCELANDO_IMPRESSAO'), "
+                               "ora_pkgvar('VORNA_PCP.PKG_LOTE_ENTRADA.V_MOTIVO_NAO_IMPRESSAO')); "
+                               "END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     }
 
     void runAll(const std::vector<TextCase>& cases) {

@@ -16,13 +16,15 @@ struct Case {
     const char* expected;
 };
 
-// Evaluates expressions on an in-memory connection with the Oracle functions.
-// Results read as: NULL, 5 (integer), 5.0 (real), 'text', or the error message.
+// Evaluates expressions on an in-memory connection with the Oracle functions,
+// in a session whose date format is 'DD/MM/YYYY HH24:MI:SS'. Results read as:
+// NULL, 5 (integer), 5.0 (real), 'text', or the error message.
 class OracleFunctions : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
-        db::sqlite::registerOracleFunctions(db_);
+        nls_.dateFormat = "DD/MM/YYYY HH24:MI:SS";
+        db::sqlite::registerOracleFunctions(db_, nls_);
     }
     void TearDown() override { sqlite3_close(db_); }
 
@@ -68,6 +70,7 @@ protected:
         }
     }
 
+    db::sqlite::NlsSettings nls_;
     sqlite3* db_ = nullptr;
 };
 
@@ -240,7 +243,7 @@ TEST_F(OracleFunctions, NumberToTextWithModels) {
         {"ora_to_char_num(NULL, '999')", "NULL"},
         {"ora_to_char_num(1, '99X')", "ORA-01481: invalid number format model"},
         {"ora_to_char_num(1, '9D9D9')", "ORA-01481: invalid number format model"},
-        {"ora_to_char_num(1, '$999')", "ORA-01481: invalid number format model"},
+        {"ora_to_char_num(1, '$999')", "'   $1'"},
         {"ora_to_char_num(1, '9', 'NLS_NUMERIC=''.,''')",
          "ORA-12702: invalid NLS parameter string used in SQL function"},
     });
@@ -309,9 +312,9 @@ TEST_F(OracleFunctions, DateToText) {
     // 2 = 1 Jan 1900 (a Monday); 45518.5625 = 14 Aug 2024 13:30 (a Wednesday).
     expectAll({
         {"ora_to_char_date(45518.5625)", "'14/08/2024 13:30:00'"},
-        {"ora_to_char_date(45518)", "'14/08/2024'"},
-        {"ora_to_char_date(0)", "'30/12/1899'"},
-        {"ora_to_char_date(61)", "'01/03/1900'"},
+        {"ora_to_char_date(45518)", "'14/08/2024 00:00:00'"},
+        {"ora_to_char_date(0)", "'30/12/1899 00:00:00'"},
+        {"ora_to_char_date(61)", "'01/03/1900 00:00:00'"},
         {"ora_to_char_date(45518.5625, 'DD/MM/YY HH:MI PM')", "'14/08/24 01:30 PM'"},
         {"ora_to_char_date(45518.5625, 'YYYY-MM-DD\"T\"HH24:MI:SS')", "'2024-08-14T13:30:00'"},
         {"ora_to_char_date(45518.5625, 'Month')", "'August   '"},
@@ -357,7 +360,8 @@ TEST_F(OracleFunctions, TextToDate) {
          "ORA-01830: date format picture ends before converting entire input string"},
         {"ora_to_date('24:00', 'HH24:MI')", "ORA-01850: hour must be between 0 and 23"},
         {"ora_to_date('10:60', 'HH24:MI')", "ORA-01851: minutes must be between 0 and 59"},
-        {"ora_to_date('14/08/2024', 'DD/MM/YYYY Q')", "ORA-01821: date format not recognized"},
+        {"ora_to_date('14/08/2024', 'DD/MM/YYYY Q')",
+         "ORA-01820: format code cannot appear in date input format"},
         {"ora_to_date(45518.5)", "45518.5"},
         {"ora_to_date('14-AUG-2024', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE=AMERICAN')", "45518.0"},
         {"ora_to_date('')", "NULL"},

@@ -55,7 +55,7 @@ struct Result {
 class SqlTranslatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerOracleFunctions(db_);
+        registerOracleFunctions(db_, nls_);
         for (const char* name :
              {"ora_sysdate", "ora_user", "ora_call", "ora_nextval", "ora_pkgvar"}) {
             sqlite3_create_function(db_, name, -1, SQLITE_UTF8, nullptr, fixedSessionValue, nullptr,
@@ -141,6 +141,7 @@ protected:
         return names;
     }
 
+    db::sqlite::NlsSettings nls_;
     sqlite3* db_ = openDatabase();
     SqliteCatalog catalog_{db_};
     ServerObjects objects_;
@@ -190,7 +191,9 @@ TEST_F(SqlTranslatorTest, CarriesColumnTypesThroughExpressions) {
         " decode(l.peso, null, l.data_producao, sysdate) n, to_char(l.data_producao, 'dd/mm') o,"
         " (select max(data_producao) from lote_entrada) p, :x q, to_date('01/01/20', 'dd/mm/yy') r,"
         " case when 1 = 1 then l.numero_caixa end s, add_months(sysdate, 1) u,"
-        " substr(l.numero_caixa, 1, 2) v, nvl(:p, sysdate) w, count(*) over_all, e.logotipo y,"
+        " substr(l.numero_caixa, 1, 2) v, nvl(:p, sysdate) w, (select count(*) from empresa) "
+        "over_all,"
+        " e.logotipo y,"
         " null z, trunc(:d, 'MM') aa, user bb, vorna_pcp.sq_pre_etiqueta.nextval cc"
         " from vorna_pcp.lote_entrada l, empresa e");
     const std::vector<F> expected = {
@@ -239,7 +242,8 @@ TEST_F(SqlTranslatorTest, WritesTheSqliteForm) {
         {"select 'a' || razao_social || null || 1 x from empresa",
          "SELECT ora_concat('a', RAZAO_SOCIAL, NULL, 1) AS \"X\" FROM EMPRESA"},
         {"select codigo_empresa / 2 * 3 x from empresa where razao_social = '' or 1 != 2 or 2 ^= 3",
-         "SELECT ora_div(CODIGO_EMPRESA, 2) * 3 AS \"X\" FROM EMPRESA WHERE RAZAO_SOCIAL = NULL OR "
+         "SELECT ora_chain('/*', CODIGO_EMPRESA, 2, 3) AS \"X\" FROM EMPRESA WHERE RAZAO_SOCIAL = "
+         "NULL OR "
          "1 <> 2 OR 2 <> 3"},
         {"delete vorna.vorna_session where name like '*BDE*%'",
          "DELETE FROM VORNA_SESSION WHERE NAME LIKE '*BDE*%'"},
@@ -273,9 +277,9 @@ TEST_F(SqlTranslatorTest, WritesTheSqliteForm) {
          "ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA"},
         {"select - -1 x from dual", "SELECT - -1 AS \"X\" FROM DUAL"},
         {"CREATE TABLE vorna_pcp.item (id NUMBER(10) NOT NULL, nome VARCHAR2(20) DEFAULT 'a')",
-         "CREATE TABLE item (id NUMBER(10) NOT NULL, nome VARCHAR2(20) DEFAULT 'a')"},
-        {"drop table VORNA_PCP.item", "drop table item"},
-        {"truncate table vorna.clausula_in", "DELETE FROM CLAUSULA_IN"},
+         "CREATE TABLE \"ITEM\" (\"ID\" NUMBER(10) NOT NULL, \"NOME\" VARCHAR2(20) DEFAULT 'a')"},
+        {"drop table VORNA_PCP.item", "DROP TABLE \"ITEM\""},
+        {"truncate table vorna.clausula_in", "DELETE FROM \"CLAUSULA_IN\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(translate(c.oracle).sql, c.sqlite) << c.oracle;
@@ -328,7 +332,7 @@ TEST_F(SqlTranslatorTest, RefusesWhatOracleRefusesAndWhatTheDialectLacks) {
         {"select vorna_pcp.sq_nada.nextval from dual", 2289},
         {"select vorna.pkg_vorna.nada from dual", 904},
         {"select vorna.pkg_vorna.nada(1) from dual", 904},
-        {"select soundex('a') from dual", 904},
+        {"select nada('a') from dual", 904},
         {"select nada from empresa", 904},
         {"select \"Razao_Social\" from empresa", 904},
         {"select codigo_empresa from empresa a, lote_entrada b", 918},
@@ -348,8 +352,8 @@ TEST_F(SqlTranslatorTest, RefusesWhatOracleRefusesAndWhatTheDialectLacks) {
         {"merge into empresa e using dual on (1 = 1) when matched then update set e.x = 1", 3001},
         {"select row_number() over (order by codigo_empresa) from empresa", 3001},
         {"update empresa set (codigo_empresa, razao_social) = (select 1, 'a' from dual)", 3001},
-        {"select trim(leading '0' from '001') from dual", 3001},
-        {"select cast(1 as varchar2(2)) from dual", 3001},
+        {"select regexp_substr('a', 'a') from dual", 3001},
+        {"select cast(1 as interval day to second) from dual", 3001},
         {"select 1 into :x from dual", 3001},
         {"delete empresa returning codigo_empresa into :x", 3001},
         {"select max(sum(peso)) from lote_entrada", 978},
@@ -435,7 +439,8 @@ TEST_F(SqlTranslatorTest, AggregatesTheGroupsOfANestedAggregate) {
         "select max(sum(l.peso)) from vorna_pcp.lote_entrada l where l.peso > :p "
         "group by l.codigo_empresa");
     EXPECT_EQ(t.sql,
-              "SELECT MAX(__a1) AS \"MAX(SUM(L.PESO))\" FROM (SELECT SUM(L.PESO) AS __a1 FROM "
+              "SELECT MAX(__a1) AS \"MAX(SUM(L.PESO))\" FROM (SELECT ora_decimal(SUM(L.PESO)) AS "
+              "__a1 FROM "
               "LOTE_ENTRADA L WHERE L.PESO > ?1 GROUP BY L.CODIGO_EMPRESA)");
 
     const char* several =

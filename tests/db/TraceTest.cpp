@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTestDatabase.h"
@@ -28,6 +29,21 @@ TEST(Trace, MasksThePasswordAfterIdentifiedBy) {
               "ALTER USER u IDENTIFIED BY ***");
     EXPECT_EQ(db::maskPasswords("select 'identified by x' from dual"),
               "select 'identified by x' from dual");
+}
+
+TEST(Trace, MasksEveryPartOfAPasswordWhateverItHolds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SET ROLE R IDENTIFIED BY p@ss-w0rd!", "SET ROLE R IDENTIFIED BY ***"},
+        {"SET ROLE R IDENTIFIED BY \"two words\" ", "SET ROLE R IDENTIFIED BY *** "},
+        {"SET ROLE R IDENTIFIED BY two words", "SET ROLE R IDENTIFIED BY ***"},
+        {"SET ROLE R IDENTIFIED BY 'a''b c'", "SET ROLE R IDENTIFIED BY ***"},
+        {"SET ROLE R IDENTIFIED BY a.b/c , S IDENTIFIED BY x;",
+         "SET ROLE R IDENTIFIED BY *** , S IDENTIFIED BY ***;"},
+        {"SET ROLE R IDENTIFIED BY abc\"def", "SET ROLE R IDENTIFIED BY ***"},
+        {"SET ROLE R IDENTIFIED\n BY /* c */ abc", "SET ROLE R IDENTIFIED\n BY /* c */ ***"},
+    };
+    for (const auto& [text, masked] : cases)
+        EXPECT_EQ(db::maskPasswords(text), masked) << text;
 }
 
 // Runs in a child process started by the test below, with the trace variable

@@ -8,6 +8,9 @@
 #include "PdfReader.h"
 #include "WidgetTestSupport.h"
 #include "db/Command.h"
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/Engine.h"
 #include "db/Exceptions.h"
 #include "errors/InconsistenciaReport.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
@@ -32,13 +35,16 @@ protected:
             "'" +
             kLongDescription + "')");
     }
-    void setCompany(int code) {
-        db::Command command("Data_Base");
-        command.sql().add("BEGIN VORNA.PKG_VORNA.V_EMPRESA := :empresa; END;");
-        command.paramByName("empresa").setAsFloat(code);
-        command.execute();
+    // A host session that never chose a company: attaching runs no after-connect.
+    void attachSessionWithoutCompany() {
+        auto database = db::Engine::global().database("Data_Base");
+        hostSession_ = db::Engine::global().openConnection(
+            "ORACLE", {{"SERVER NAME", data.plant().path().string()}, {"USER NAME", "VORNA"}});
+        database->attach(hostSession_->handle());
     }
+    void TearDown() override { db::Engine::global().database("Data_Base")->close(); }
     DemoDataModule data;
+    std::shared_ptr<db::Connection> hostSession_;
 };
 
 }  // namespace
@@ -54,7 +60,7 @@ TEST_F(Inconsistencia, HeaderTextsComeFromTheCompanyAndTheServersDate) {
 }
 
 TEST_F(Inconsistencia, CompanyZeroReadsAll) {
-    setCompany(0);
+    attachSessionWithoutCompany();
     TF_ProcessarContabilizacaoInconsistencia window;
     EXPECT_EQ(window.sEmpresaContabil, "<Todas>");
 }

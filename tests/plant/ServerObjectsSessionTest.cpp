@@ -112,6 +112,9 @@ TEST_F(ServerObjectsSession, SetEmpresaIsKeptPerSessionAndRefusesUnknownCompanie
     const std::string error = failure(*connection_, setEmpresa, {Value(99.0)});
     EXPECT_TRUE(error.starts_with("ORA-20001: Empresa 99 não cadastrada.")) << error;
     EXPECT_EQ(single(getEmpresa).asInteger(), 12);
+    EXPECT_TRUE(failure(*connection_, "BEGIN VORNA.PKG_VORNA.V_EMPRESA := 99; END;")
+                    .ends_with("PLS-00302: component 'V_EMPRESA' must be declared"));
+    EXPECT_EQ(single(getEmpresa).asInteger(), 12);
 
     auto other = connect("operador");
     EXPECT_TRUE(other->execute(getEmpresa, {}).rows.at(0).at(0).isNull());
@@ -317,8 +320,9 @@ TEST_F(ServerObjectsSession, LayoutUseAndNlsSettingsAreStamped) {
 
     EXPECT_EQ(std::floor(single("SELECT data_utilizacao FROM vorna_ven.layout_exp").asDateTime()),
               today());
-    EXPECT_EQ(single("select vorna.nls.numeric_characters from dual").asString(), ",.");
-    EXPECT_EQ(single("select vorna.nls.date_format from dual").asString(), "DD/MM/YYYY");
+    EXPECT_EQ(
+        single("select 'Validade: ' || date '2024-03-05' || ', peso ' || 1.5 from dual").asString(),
+        "Validade: 05/03/2024, peso 1,5");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "plantdb/ResultPrinter.h"
 
@@ -95,6 +96,36 @@ TEST_F(PlantDb, BadInputGivesOneLineAndANonZeroExitAndLeavesFilesAsTheyWere) {
     EXPECT_FALSE(fs::exists(folder / "missing.db"));
     EXPECT_EQ(readFile(folder / "notes.txt"), "not a database");
     EXPECT_EQ(readFile(folder / "plant.db"), plantBefore);
+}
+
+TEST_F(PlantDb, BindsParametersAsTheTypeTheOptionNames) {
+    ASSERT_EQ(run("init plant.db").exitCode, 0);
+    Outcome typed =
+        run("sql plant.db --param k:text=007 --param n:number=-1.5e3 --param \"d:date=15/12/2026 "
+            "08:30\" --param z:null --param g=007 "
+            "\"select :k || 'x' k, :n + 1 n, to_char(:d, 'YYYY-MM-DD HH24:MI') d, nvl(:z, 'vazio') "
+            "z, :g || 'x' g from dual\"");
+    EXPECT_EQ(typed.out, "K\tN\tD\tZ\tG\n007x\t-1499\t2026-12-15 08:30\tvazio\t7x\n") << typed.err;
+    EXPECT_EQ(typed.exitCode, 0);
+
+    const std::string plantBefore = readFile(folder / "plant.db");
+    const std::pair<const char*, const char*> bad[] = {
+        {"--param n:number=12,5", "'12,5' is not a number"},
+        {"--param n:number=", "'' is not a number"},
+        {"--param n:date=31/02/2026", "'31/02/2026' is not a date (dd/mm/yyyy"},
+        {"--param n:blob=1", "unknown type 'blob'"},
+        {"--param n:null=1", "n:null takes no value"},
+        {"--param :text=1", "NAME:TYPE=VALUE"},
+        {"--param n:text", "NAME:TYPE=VALUE"},
+    };
+    for (const auto& [option, message] : bad) {
+        Outcome o = run(std::string("sql plant.db ") + option + " \"select :n from dual\"");
+        EXPECT_EQ(o.exitCode, 2) << option;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << option << ": " << o.err;
+        EXPECT_NE(o.err.find(message), std::string::npos) << option << ": " << o.err;
+    }
+    EXPECT_EQ(readFile(folder / "plant.db"), plantBefore);
+    EXPECT_NE(run("--help").out.find("date (dd/mm/yyyy"), std::string::npos);
 }
 
 TEST(PlainNumber, IsDecimalWithAFullStopAndNoTrailingZeros) {

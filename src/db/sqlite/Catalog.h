@@ -18,6 +18,8 @@ public:
     // when no such table (or view) exists.
     virtual std::vector<std::pair<std::string, FieldType>> tableColumns(
         const std::string& table) = 0;
+    // The declared types of the table's columns, in the same order.
+    virtual std::vector<std::string> declaredTypes(const std::string& /*table*/) { return {}; }
 };
 
 }  // namespace db::sqlite

@@ -79,10 +79,13 @@ void oraUser(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_text(context, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
 }
 
-void oraNextval(sqlite3_context* context, int, sqlite3_value** argv) {
+// The optional second argument tells apart the rows one step writes.
+void oraNextval(sqlite3_context* context, int argc, sqlite3_value** argv) {
     guarded(context, [&] {
-        sqlite3_result_int64(context,
-                             connectionOf(context).sequences().next(textArgument(argv[0])));
+        SqliteConnection& connection = connectionOf(context);
+        const int64_t key = argc > 1 ? sqlite3_value_int64(argv[1]) : 0;
+        sqlite3_result_int64(context, connection.sequences().next(textArgument(argv[0]),
+                                                                  connection.sequenceRow(key)));
     });
 }
 
@@ -129,7 +132,7 @@ void registerConnectionFunctions(sqlite3* db, SqliteConnection& connection) {
         void (*call)(sqlite3_context*, int, sqlite3_value**);
     };
     static constexpr Function kFunctions[] = {
-        {"ora_sysdate", 0, oraSysdate}, {"ora_user", 0, oraUser},  {"ora_nextval", 1, oraNextval},
+        {"ora_sysdate", 0, oraSysdate}, {"ora_user", 0, oraUser},  {"ora_nextval", -1, oraNextval},
         {"ora_currval", 1, oraCurrval}, {"ora_call", -1, oraCall}, {"ora_pkgvar", 1, oraPkgvar},
     };
     for (const Function& f : kFunctions) {

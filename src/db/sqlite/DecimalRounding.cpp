@@ -1,5 +1,6 @@
 #include "db/sqlite/DecimalRounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,20 @@ namespace db::sqlite {
 namespace {
 
 constexpr int kSignificantDigits = 15;
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+// Beyond 2^53 a double holds no fraction, so there is nothing to round.
+constexpr double kExactIntegers = 9007199254740992.0;
+// A decimal scaled to a whole number lands within a few units in the last place of it.
+constexpr double kScalingError = 4.0 * 2.220446049250313e-16;
+
+// The power of ten of the leading digit: 4.35 -> 0, 0.012 -> -2.
+int leadingExponent(double value) {
+    return static_cast<int>(std::floor(std::log10(std::fabs(value))));
+}
 
 DecimalDigits normalized(DecimalDigits value) {
     while (!value.digits.empty() && value.digits.back() == '0')
@@ -98,6 +113,43 @@ double roundDecimal(double value, int places) {
 
 double truncDecimal(double value, int places) {
     return onDecimal(value, [places](DecimalDigits d) { return truncDecimal(d, places); });
+}
+
+std::optional<int> decimalPlaces(double value) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    if (value == std::trunc(value))
+        return 0;
+    const int mostPlaces =
+        std::min(kSignificantDigits - 1 - leadingExponent(value), kLargestExactPower);
+    for (int places = 1; places <= mostPlaces; ++places) {
+        const double scaled = value * kPowersOfTen[places];
+        if (std::fabs(scaled - std::nearbyint(scaled)) <= std::fabs(scaled) * kScalingError)
+            return places;
+    }
+    return std::nullopt;
+}
+
+// Dividing the exact whole number by an exact power of ten rounds once, to the
+// double nearest the decimal.
+double roundToPlaces(double value, int places) {
+    if (!std::isfinite(value) || places > kLargestExactPower)
+        return value;
+    if (places < 0)
+        return roundDecimal(value, places);
+    const double scaled = value * kPowersOfTen[places];
+    if (std::fabs(scaled) >= kExactIntegers)
+        return value;
+    return std::round(scaled) / kPowersOfTen[places];
+}
+
+double roundToSignificantDigits(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    const int places = kSignificantDigits - 1 - leadingExponent(value);
+    if (places > kLargestExactPower)
+        return roundDecimal(value, places);
+    return roundToPlaces(value, places);
 }
 
 double floorDecimal(double value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace db::sqlite {
@@ -27,5 +28,14 @@ double roundDecimal(double value, int places);
 double truncDecimal(double value, int places);
 double floorDecimal(double value);
 double ceilDecimal(double value);
+
+// Fast forms for arithmetic on every row. The decimal places of the decimal of
+// up to 15 significant digits a double stands for (4.35 -> 2); none when the
+// double needs more digits (1.0 / 3).
+std::optional<int> decimalPlaces(double value);
+// The double nearest to the value rounded to that many places; a value the
+// places do not shorten comes back as it is.
+double roundToPlaces(double value, int places);
+double roundToSignificantDigits(double value);
 
 }  // namespace db::sqlite

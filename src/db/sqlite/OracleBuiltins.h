@@ -28,8 +28,8 @@ struct OracleBuiltin {
     Result result;
 };
 
-// The built-in function of that upper-case name, or null: any other name is
-// ORA-00904 for the caller.
+// The built-in function of that upper-case name, or null when the dialect has
+// none of that name.
 const OracleBuiltin* findOracleBuiltin(std::string_view upperName);
 
 }  // namespace db::sqlite

@@ -1,10 +1,19 @@
 #include "db/sqlite/OracleFunctions.h"
 
 #include "db/sqlite/DecimalRounding.h"
+#include "db/sqlite/ImplicitConversion.h"
+#include "db/sqlite/ImplicitConversionFunctions.h"
+#include "db/sqlite/NlsArgument.h"
+#include "db/sqlite/OracleArithmetic.h"
+#include "db/sqlite/OracleCastFunctions.h"
+#include "db/sqlite/OracleCharacterFunctions.h"
 #include "db/sqlite/OracleDate.h"
 #include "db/sqlite/OracleDateFormat.h"
+#include "db/sqlite/OracleDateFunctions.h"
 #include "db/sqlite/OracleError.h"
+#include "db/sqlite/OracleFunctionCall.h"
 #include "db/sqlite/OracleNumberFormat.h"
+#include "db/sqlite/OracleNumericFunctions.h"
 #include "db/sqlite/OracleText.h"
 
 #include <sqlite3.h>
@@ -21,106 +30,6 @@ namespace db::sqlite {
 
 namespace {
 
-CivilDate today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-// A call's argument as Oracle sees it: an empty text is NULL, and numbers,
-// texts and dates convert into each other the way Oracle converts implicitly.
-class Argument {
-public:
-    explicit Argument(sqlite3_value* value) : value_(value) {}
-
-    sqlite3_value* raw() const { return value_; }
-    int type() const { return sqlite3_value_type(value_); }
-    bool isNull() const {
-        const int t = type();
-        return t == SQLITE_NULL ||
-               ((t == SQLITE_TEXT || t == SQLITE_BLOB) && sqlite3_value_bytes(value_) == 0);
-    }
-    bool isInteger() const { return type() == SQLITE_INTEGER; }
-    bool isNumber() const { return isInteger() || type() == SQLITE_FLOAT; }
-
-    std::string text() const {
-        if (isInteger())
-            return std::to_string(sqlite3_value_int64(value_));
-        if (type() == SQLITE_FLOAT)
-            return numberToText(sqlite3_value_double(value_));
-        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value_));
-        return std::string(bytes, sqlite3_value_bytes(value_));
-    }
-
-    double number() const { return isNumber() ? sqlite3_value_double(value_) : toNumber(text()); }
-
-    // Truncated toward zero, as Oracle reads positions, lengths and counts.
-    int64_t integer() const {
-        if (isInteger())
-            return sqlite3_value_int64(value_);
-        constexpr double kLimit = 9.2e18;
-        return static_cast<int64_t>(std::clamp(number(), -kLimit, kLimit));
-    }
-
-    // Day count; a text is read with the session's date format.
-    double date() const {
-        return isNumber() ? sqlite3_value_double(value_)
-                          : toDate(text(), kDefaultDateModel, today());
-    }
-
-private:
-    sqlite3_value* value_;
-};
-
-class Arguments {
-public:
-    Arguments(int count, sqlite3_value** values) : count_(count), values_(values) {}
-
-    int size() const { return count_; }
-    bool has(int index) const { return index < count_; }
-    Argument operator[](int index) const { return Argument(values_[index]); }
-    bool anyNull() const {
-        for (int i = 0; i < count_; ++i) {
-            if ((*this)[i].isNull())
-                return true;
-        }
-        return false;
-    }
-
-private:
-    int count_;
-    sqlite3_value** values_;
-};
-
-void setText(sqlite3_context* context, const std::string& text) {
-    if (text.empty())
-        return sqlite3_result_null(context);
-    sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-void setReal(sqlite3_context* context, double value) {
-    sqlite3_result_double(context, value);
-}
-
-void setInteger(sqlite3_context* context, int64_t value) {
-    sqlite3_result_int64(context, value);
-}
-
-// Whole numbers that a double holds exactly come back as INTEGER.
-void setNumber(sqlite3_context* context, double value) {
-    constexpr double kExactLimit = 1e15;
-    if (value == std::trunc(value) && std::fabs(value) < kExactLimit)
-        return setInteger(context, static_cast<int64_t>(value));
-    setReal(context, value);
-}
-
-void setArgument(sqlite3_context* context, const Argument& argument) {
-    if (argument.isNull())
-        return sqlite3_result_null(context);
-    sqlite3_result_value(context, argument.raw());
-}
-
 // ---- Oracle semantics SQLite lacks ----
 
 void concat(sqlite3_context* context, const Arguments& args) {
@@ -130,15 +39,6 @@ void concat(sqlite3_context* context, const Arguments& args) {
             text += args[i].text();
     }
     setText(context, text);
-}
-
-void divide(sqlite3_context* context, const Arguments& args) {
-    if (args.anyNull())
-        return sqlite3_result_null(context);
-    const double divisor = args[1].number();
-    if (divisor == 0)
-        throw oracleError(1476, "divisor is equal to zero");
-    setReal(context, args[0].number() / divisor);
 }
 
 struct SingleRow {
@@ -298,14 +198,17 @@ void extreme(sqlite3_context* context, const Arguments& args) {
     setText(context, bestText);
 }
 
+// The session's settings, or those the call's NLS argument (at `index`) gives.
+NlsSettings callSettings(const Arguments& args, int index) {
+    return args.has(index) ? withNlsArgument(args.nls(), args[index].text()) : args.nls();
+}
+
 void toCharNumberCall(sqlite3_context* context, const Arguments& args) {
     if (args.anyNull())
         return sqlite3_result_null(context);
     if (!args.has(1))
-        return setText(context,
-                       args[0].isNumber() ? args[0].text() : numberToText(args[0].number()));
-    const std::string nls = args.has(2) ? args[2].text() : std::string();
-    setText(context, toCharNumber(args[0].number(), args[1].text(), nls));
+        return setText(context, numberAsText(args[0].number(), args.nls()));
+    setText(context, toCharNumber(args[0].number(), args[1].text(), callSettings(args, 2)));
 }
 
 void toNumberCall(sqlite3_context* context, const Arguments& args) {
@@ -314,15 +217,11 @@ void toNumberCall(sqlite3_context* context, const Arguments& args) {
     if (args[0].isNumber())
         return setArgument(context, args[0]);
     if (!args.has(1))
-        return setNumber(context, toNumber(args[0].text()));
-    const std::string nls = args.has(2) ? args[2].text() : std::string();
-    setNumber(context, toNumber(args[0].text(), args[1].text(), nls));
+        return setNumber(context, textAsNumber(args[0].text(), args.nls()));
+    setNumber(context, toNumber(args[0].text(), args[1].text(), callSettings(args, 2)));
 }
 
 // ---- dates ----
-
-// The optional NLS argument of TO_CHAR and TO_DATE names the date language;
-// month and day names are English whatever it says.
 
 template <double (*Operation)(double, std::string_view)>
 void dateByFormat(sqlite3_context* context, const Arguments& args) {
@@ -354,8 +253,9 @@ void monthsBetweenCall(sqlite3_context* context, const Arguments& args) {
 void toCharDateCall(sqlite3_context* context, const Arguments& args) {
     if (args.anyNull())
         return sqlite3_result_null(context);
-    const double date = args[0].date();
-    setText(context, args.has(1) ? toCharDate(date, args[1].text()) : toCharDate(date));
+    const NlsSettings settings = callSettings(args, 2);
+    const std::string model = args.has(1) ? args[1].text() : settings.dateFormat;
+    setText(context, toCharDate(args[0].date(), model, settings.dateLanguage));
 }
 
 void toDateCall(sqlite3_context* context, const Arguments& args) {
@@ -363,8 +263,9 @@ void toDateCall(sqlite3_context* context, const Arguments& args) {
         return sqlite3_result_null(context);
     if (args[0].isNumber())
         return setReal(context, args[0].number());
-    const std::string model = args.has(1) ? args[1].text() : std::string(kDefaultDateModel);
-    setReal(context, toDate(args[0].text(), model, today()));
+    const NlsSettings settings = callSettings(args, 2);
+    const std::string model = args.has(1) ? args[1].text() : settings.dateFormat;
+    setReal(context, toDate(args[0].text(), model, today(), settings.dateLanguage));
 }
 
 // ---- texts ----
@@ -434,33 +335,8 @@ void nvl2(sqlite3_context* context, const Arguments& args) {
 
 // ---- registration ----
 
-using Body = void (*)(sqlite3_context*, const Arguments&);
-
-// Errors cross into SQLite as its error results, never as C++ exceptions.
-template <Body F>
-void guarded(sqlite3_context* context, int count, sqlite3_value** values) {
-    try {
-        F(context, Arguments(count, values));
-    } catch (const std::bad_alloc&) {
-        sqlite3_result_error_nomem(context);
-    } catch (const std::exception& e) {
-        sqlite3_result_error(context, e.what(), -1);
-    }
-}
-
-constexpr int kVariadic = -1;
-
-struct ScalarFunction {
-    const char* name;
-    int minArguments;
-    int maxArguments;  // kVariadic: any number
-    void (*call)(sqlite3_context*, int, sqlite3_value**);
-    bool deterministic = true;
-};
-
 const ScalarFunction kScalarFunctions[] = {
     {"ora_concat", kVariadic, kVariadic, guarded<concat>},
-    {"ora_div", 2, 2, guarded<divide>},
     {"ora_trunc_date", 1, 2, guarded<dateByFormat<truncDate>>},
     {"ora_round_date", 1, 2, guarded<dateByFormat<roundDate>>},
     {"ora_trunc_num", 1, 2, guarded<roundNumber<false>>},
@@ -496,25 +372,21 @@ const ScalarFunction kScalarFunctions[] = {
     {"ora_nvl2", 3, 3, guarded<nvl2>},
 };
 
-void check(sqlite3* db, int rc) {
-    if (rc != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(db));
-}
-
 }  // namespace
 
-void registerOracleFunctions(sqlite3* db) {
-    for (const ScalarFunction& f : kScalarFunctions) {
-        const int flags =
-            SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        for (int arity = f.minArguments; arity <= f.maxArguments; ++arity) {
-            check(db, sqlite3_create_function_v2(db, f.name, arity, flags, nullptr, f.call, nullptr,
-                                                 nullptr, nullptr));
-        }
-    }
-    check(db, sqlite3_create_function_v2(db, "ora_single", 1,
-                                         SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC,
-                                         nullptr, nullptr, singleStep, singleFinal, nullptr));
+void registerOracleFunctions(sqlite3* db, const NlsSettings& nls) {
+    registerScalarFunctions(db, nls, kScalarFunctions);
+    registerScalarFunctions(db, nls, arithmeticFunctions());
+    registerScalarFunctions(db, nls, implicitConversionFunctions());
+    registerOracleCharacterFunctions(db, nls);
+    registerOracleNumericFunctions(db, nls);
+    registerOracleDateFunctions(db, nls);
+    registerOracleCastFunctions(db, nls);
+    const int rc = sqlite3_create_function_v2(db, "ora_single", 1,
+                                              SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC,
+                                              nullptr, nullptr, singleStep, singleFinal, nullptr);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
 }
 
 }  // namespace db::sqlite

@@ -263,4 +263,15 @@ std::string chrText(int64_t code) {
     return out;
 }
 
+int64_t asciiCode(std::string_view text) {
+    const std::string_view first = text.substr(0, characterLength(text, 0));
+    const char32_t code = decode(first);
+    if (first.size() == 1 || code <= 0xFF)
+        return code;
+    int64_t bytes = 0;
+    for (char byte : first)
+        bytes = bytes << 8 | static_cast<unsigned char>(byte);
+    return bytes;
+}
+
 }  // namespace db::sqlite

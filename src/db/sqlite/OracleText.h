@@ -41,5 +41,7 @@ std::string replaceText(std::string_view text, std::string_view search,
 // CHR: codes up to 255 are Latin-1 characters; larger ones are the bytes of a
 // multi-byte character, most significant first.
 std::string chrText(int64_t code);
+// ASCII: the inverse of CHR for the first character of a non-empty text.
+int64_t asciiCode(std::string_view text);
 
 }  // namespace db::sqlite

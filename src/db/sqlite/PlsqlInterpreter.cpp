@@ -366,8 +366,14 @@ StatementResult Interpreter::execute(const SqlText& sql) {
     values.reserve(sql.bindings.size());
     for (const Binding& binding : sql.bindings)
         values.push_back(valueOf(binding));
+    auto valueOfName = [&](const BlockReference& reference) {
+        Binding binding = sql.nameBindings[reference.name];
+        if (binding.kind == Binding::Kind::RecordField)
+            binding.name = reference.field;
+        return valueOf(binding);
+    };
     try {
-        return session_.execute(sql.text, values);
+        return session_.executeInBlock(sql.text, values, sql.names, valueOfName);
     } catch (const DatabaseError& error) {
         if (isCompileError(error.code()))
             statementCompileError(sql.position, error);

@@ -9,6 +9,7 @@
 #include "db/Tokenizer.h"
 #include "db/sqlite/PlsqlExceptions.h"
 #include "db/sqlite/ServerObjects.h"
+#include "db/sqlite/SqlParser.h"
 
 namespace db::sqlite::plsql {
 
@@ -34,6 +35,10 @@ bool isUnsupportedWord(const std::string& upper) {
            kUnsupportedWords.end();
 }
 
+// Deepest nesting of statements, blocks and routine calls: beyond it running
+// or freeing the program would overflow a worker's stack.
+constexpr int kMaxNesting = 200;
+
 struct Symbol {
     enum class Kind { Variable, Record, Exception };
     Kind kind;
@@ -52,6 +57,14 @@ public:
         sql_.bindings.push_back(std::move(binding));
         std::string name = ":p" + std::to_string(sql_.bindings.size());
         sql_.text += boolean ? "(" + name + " = 1)" : name;
+    }
+    void offer(BlockName name, Binding binding) {
+        for (const BlockName& offered : sql_.names) {
+            if (offered.name == name.name)
+                return;
+        }
+        sql_.names.push_back(std::move(name));
+        sql_.nameBindings.push_back(std::move(binding));
     }
     SqlText finish() { return std::move(sql_); }
 
@@ -99,6 +112,25 @@ private:
     std::vector<std::map<std::string, Symbol>> scopes_;
     int handlerDepth_ = 0;
     int loopDepth_ = 0;
+    mutable int nesting_ = 0;
+
+    // Counts one level of nesting for its lifetime.
+    class Nesting {
+    public:
+        Nesting(const Parser& parser, size_t k) : depth_(parser.nesting_) {
+            if (depth_ == kMaxNesting) {
+                parser.fail(k, "PLS-00123: program too large (nesting deeper than " +
+                                   std::to_string(kMaxNesting) + " levels)");
+            }
+            ++depth_;
+        }
+        ~Nesting() { --depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        int& depth_;
+    };
     int exceptionCount_ = 0;
 
     // ---- tokens and positions
@@ -261,9 +293,11 @@ private:
 
     // ---- SQL emission
 
-    // Emits the tokens [from, to) as Oracle text, turning every reference to a
-    // run-time value into a binding. `expression`: the range is a PL/SQL
-    // expression, where TRUE and FALSE are boolean literals.
+    // Emits the tokens [from, to) as Oracle text, turning references to
+    // run-time values into bindings. `expression`: the range is a PL/SQL
+    // expression, where every name is the block's and TRUE and FALSE are
+    // boolean literals; otherwise it is a SQL statement, whose variables and
+    // records stay names the translator looks up after the columns.
     void emit(SqlBuilder& out, size_t from, size_t to, bool expression) const {
         out.space();
         for (size_t k = from; k < to; ++k) {
@@ -285,7 +319,12 @@ private:
             out.raw(t.source);
             return k;
         }
+        requirePublicPackageMember(k);
         const Symbol* symbol = lookup(upper(k));
+        if (!expression && symbol && offerName(out, k, *symbol)) {
+            out.raw(t.source);
+            return k;
+        }
         if (std::optional<Binding> field = recordFieldAt(k)) {
             out.bind(*field, false);
             return k + 2;
@@ -311,6 +350,57 @@ private:
         }
         out.raw(t.source);
         return k;
+    }
+
+    // In a SQL statement a variable or record is left as written, for the
+    // translator to take only where no column has its name.
+    bool offerName(SqlBuilder& out, size_t k, const Symbol& symbol) const {
+        BlockName name;
+        name.name = upper(k);
+        if (symbol.kind == Symbol::Kind::Record && at(k + 1).isSymbol(".")) {
+            name.kind = BlockName::Kind::Record;
+            Binding b;
+            b.kind = Binding::Kind::RecordField;
+            b.index = symbol.id;
+            b.position = positionOf(k);
+            out.offer(std::move(name), std::move(b));
+            return true;
+        }
+        if (symbol.kind != Symbol::Kind::Variable || at(k + 1).isSymbol("(") ||
+            at(k + 1).isSymbol(".")) {
+            return false;
+        }
+        name.kind = isBooleanVariable(&symbol) ? BlockName::Kind::Boolean : BlockName::Kind::Value;
+        name.type = fieldTypeOf(typeOf(symbol.id));
+        out.offer(std::move(name), variableBinding(k, symbol.id));
+        return true;
+    }
+
+    static FieldType fieldTypeOf(const VariableType& type) {
+        switch (type.base) {
+            case VariableType::Base::Number:
+            case VariableType::Base::Integer:
+                return FieldType::Float;
+            case VariableType::Base::Text:
+            case VariableType::Base::FixedText:
+                return FieldType::String;
+            case VariableType::Base::Date:
+                return FieldType::DateTime;
+            default:
+                return FieldType::Unknown;
+        }
+    }
+
+    // Only what the package makes public can be read or assigned from a block.
+    void requirePublicPackageMember(size_t k) const {
+        std::string name = upper(k);
+        for (size_t part = k + 2; at(part - 1).isSymbol(".") && at(part).is(Kind::Word);
+             part += 2) {
+            name += "." + upper(part);
+            if (ServerObjects::global().isPrivatePackageVariable(name)) {
+                fail(part, "PLS-00302: component '" + upper(part) + "' must be declared");
+            }
+        }
     }
 
     Binding parameterBinding(size_t k) const {
@@ -373,12 +463,30 @@ private:
         return b;
     }
 
-    SqlText sqlOf(size_t from, size_t to) const {
+    SqlText statementOf(size_t from, size_t to) const {
         SqlBuilder out;
         emit(out, from, to, false);
         SqlText sql = out.finish();
         sql.position = positionOf(from);
+        checkSyntax(sql);
         return sql;
+    }
+
+    // Oracle compiles every statement of a block before it runs any of them.
+    static void checkSyntax(const SqlText& sql) {
+        std::vector<Token> significant;
+        for (const Token& t : tokenize(sql.text).tokens) {
+            if (!t.isTrivia())
+                significant.push_back(t);
+        }
+        try {
+            SqlParser(significant).parseStatement();
+        } catch (const DatabaseError& error) {
+            const std::string at = "ORA-06550: line " + std::to_string(sql.position.line) +
+                                   ", column " + std::to_string(sql.position.column) + ":\n";
+            throw DatabaseError(
+                at + "PL/SQL: " + error.what() + "\n" + at + "PL/SQL: SQL Statement ignored", 6550);
+        }
     }
 
     // ---- expressions
@@ -437,6 +545,8 @@ private:
                 return attribute;
         }
         std::optional<std::string> name = dottedNameFilling(from, to);
+        if (name)
+            requirePublicPackageMember(from);
         if (name && ServerObjects::global().packageVariableInitial(*name)) {
             Binding b;
             b.kind = Binding::Kind::PackageVariable;
@@ -518,6 +628,7 @@ private:
     Expression expressionOf(size_t from, size_t to) const {
         if (from == to)
             encountered(from, "<an expression>");
+        Nesting nesting(*this, from);
         Expression e;
         if (std::optional<Value> literal = literalAt(from, to)) {
             e.shape = Expression::Shape::Constant;
@@ -536,6 +647,7 @@ private:
             out.raw(" FROM DUAL");
             e.sql = out.finish();
             e.sql.position = positionOf(from);
+            checkSyntax(e.sql);
         }
         return e;
     }
@@ -584,6 +696,7 @@ private:
             }
             c.sql = out.finish();
             c.sql.position = positionOf(from);
+            checkSyntax(c.sql);
         }
         return c;
     }
@@ -776,6 +889,7 @@ private:
     }
 
     Statements parseStatements() {
+        Nesting nesting(*this, pos_);
         Statements statements;
         while (!endsStatements())
             statements.push_back(parseStatement());
@@ -900,7 +1014,7 @@ private:
     QueryLoop parseQueryLoop(const std::string& record) {
         QueryLoop loop;
         size_t close = matchingParenthesis(pos_);
-        loop.query = sqlOf(pos_ + 1, close);
+        loop.query = statementOf(pos_ + 1, close);
         pos_ = close + 1;
         loop.record = program_.recordCount++;
         scopes_.back()[record] = Symbol{Symbol::Kind::Record, loop.record};
@@ -1006,6 +1120,7 @@ private:
         emit(out, *from, end, false);
         statement.sql = out.finish();
         statement.sql.position = positionOf(start);
+        checkSyntax(statement.sql);
         pos_ = end + 1;
         return statement;
     }
@@ -1017,7 +1132,7 @@ private:
             encountered(*returning, ";");
         }
         pos_ = end + 1;
-        return DmlStatement{sqlOf(start, end)};
+        return DmlStatement{statementOf(start, end)};
     }
 
     // A name made of words joined by dots, upper case.
@@ -1037,6 +1152,7 @@ private:
 
     Target parseTarget() {
         size_t start = pos_;
+        requirePublicPackageMember(start);
         return resolveTarget(start, parseDottedName());
     }
 
@@ -1063,6 +1179,7 @@ private:
 
     Statement parseNameStatement() {
         size_t start = pos_;
+        requirePublicPackageMember(start);
         std::vector<std::string> parts = parseDottedName();
         if (acceptSymbol(":="))
             return {parseAssignment(resolveTarget(start, parts))};

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "db/Value.h"
+#include "db/sqlite/TranslationScope.h"
 
 // The parsed form of an anonymous PL/SQL block. Names are resolved while
-// parsing: variables are slots, FOR records are record slots, and every SQL
-// text is final, with each run-time value reference already turned into a
-// positional parameter (":p1", ":p2", ...) whose value the run supplies.
+// parsing: variables are slots, FOR records are record slots. A SQL statement
+// keeps the block's names as written, for the translator to take where no
+// column has them; block parameters, SQL% attributes and (in expressions)
+// variables become positional parameters (":p1", ":p2", ...).
 namespace db::sqlite::plsql {
 
 struct Position {
@@ -40,6 +42,10 @@ struct Binding {
 struct SqlText {
     std::string text;  // Oracle SQL with ":pN" for binding N
     std::vector<Binding> bindings;
+    // The block names the text may read, and where each one's value comes
+    // from (a record's binding gets the field the statement names).
+    std::vector<BlockName> names;
+    std::vector<Binding> nameBindings;
     Position position;  // where the statement or expression starts in the block
 };
 

@@ -29,8 +29,15 @@ void ServerObjects::addRoutine(const std::string& fullName, Routine routine) {
     routines_[upperAscii(fullName)] = std::move(routine);
 }
 
-void ServerObjects::addPackageVariable(const std::string& fullName, Value initial) {
-    variables_[upperAscii(fullName)] = std::move(initial);
+void ServerObjects::addPackageVariable(const std::string& fullName, Value initial,
+                                       PackageAccess access) {
+    const std::string name = upperAscii(fullName);
+    variables_[name] = std::move(initial);
+    if (access == PackageAccess::Private) {
+        privateVariables_.insert(name);
+    } else {
+        privateVariables_.erase(name);
+    }
 }
 
 void ServerObjects::addSequence(const std::string& fullName, int64_t startWith) {
@@ -51,6 +58,10 @@ const Routine* ServerObjects::routine(const std::string& fullName) const {
 
 const Value* ServerObjects::packageVariableInitial(const std::string& fullName) const {
     return lookup(variables_, fullName);
+}
+
+bool ServerObjects::isPrivatePackageVariable(const std::string& fullName) const {
+    return privateVariables_.contains(upperAscii(fullName));
 }
 
 bool ServerObjects::hasSequence(const std::string& fullName) const {

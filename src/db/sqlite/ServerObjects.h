@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ using RoleCheck = std::function<bool(Session&, const std::string& password)>;
 // Runs on every new connection after it opens (session tables, settings).
 using ConnectHook = std::function<void(Session&)>;
 
+// Whether blocks may read and assign a package variable, or only the
+// package's own routines may.
+enum class PackageAccess { Public, Private };
+
 // The process-wide registry of server-side objects the dialect resolves names
 // against. Names are full and upper case ("VORNA.PKG_VORNA.GET_EMPRESA");
 // lookups ignore letter case. Register before connecting.
@@ -29,7 +34,8 @@ public:
     static ServerObjects& global();
 
     void addRoutine(const std::string& fullName, Routine routine);
-    void addPackageVariable(const std::string& fullName, Value initial);
+    void addPackageVariable(const std::string& fullName, Value initial,
+                            PackageAccess access = PackageAccess::Public);
     // A sequence whose values live in the database file.
     void addSequence(const std::string& fullName, int64_t startWith = 1);
     void addRole(const std::string& name, RoleCheck check);
@@ -37,6 +43,7 @@ public:
 
     const Routine* routine(const std::string& fullName) const;
     const Value* packageVariableInitial(const std::string& fullName) const;
+    bool isPrivatePackageVariable(const std::string& fullName) const;
     bool hasSequence(const std::string& fullName) const;
     const int64_t* sequenceStart(const std::string& fullName) const;
     const RoleCheck* role(const std::string& name) const;
@@ -48,6 +55,7 @@ public:
 private:
     std::map<std::string, Routine> routines_;
     std::map<std::string, Value> variables_;
+    std::set<std::string> privateVariables_;
     std::map<std::string, int64_t> sequences_;
     std::map<std::string, RoleCheck> roles_;
     std::vector<ConnectHook> hooks_;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db/Driver.h"
 #include "db/Value.h"
+#include "db/sqlite/NlsSettings.h"
+#include "db/sqlite/TranslationScope.h"
 
 struct sqlite3;
 
@@ -22,8 +25,19 @@ public:
     // positional parameter values in text order.
     virtual StatementResult execute(std::string_view text, const std::vector<Value>& params) = 0;
 
+    // Runs one SQL statement of a PL/SQL block: a name that no column in scope
+    // takes is looked up in `names`, and `valueOf` gives the value of each
+    // block name the statement reads.
+    using BlockValues = std::function<Value(const BlockReference&)>;
+    virtual StatementResult executeInBlock(std::string_view text, const std::vector<Value>& params,
+                                           const std::vector<BlockName>& names,
+                                           const BlockValues& valueOf) = 0;
+
     // Per-connection value of a registered package variable (full upper-case name).
     virtual Value& packageVariable(const std::string& fullName) = 0;
+
+    // The session's national-language settings.
+    virtual NlsSettings& nls() = 0;
 
     // The connected database user, upper case (Oracle's USER).
     virtual const std::string& userName() const = 0;

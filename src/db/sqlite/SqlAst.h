@@ -57,6 +57,7 @@ struct Expr {
     bool hasOperand = false;       // simple CASE
     bool hasElse = false;          // CASE ... ELSE
     bool unqualifiedWord = false;  // Name written as one unquoted word (SYSDATE, USER)
+    int depth = 1;                 // levels of the tree below and including this node
 
     explicit Expr(Kind k) : kind(k) {}
 };
@@ -112,6 +113,7 @@ struct Query {
     std::vector<OrderItem> orderBy;
     ExprPtr offset;
     ExprPtr fetchFirst;
+    int depth = 1;  // levels of the tree below and including this query
 };
 
 struct Assignment {

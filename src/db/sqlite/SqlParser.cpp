@@ -57,12 +57,73 @@ ExprPtr makeExpr(Kind kind) {
     return std::make_unique<Expr>(kind);
 }
 
+// A keyword of TRIM, EXTRACT or CAST, passed on as a text argument.
+ExprPtr keywordArgument(std::string_view quotedKeyword) {
+    ExprPtr e = makeExpr(Kind::String);
+    e->text = quotedKeyword;
+    return e;
+}
+
+ExprPtr numberArgument(std::string_view digits) {
+    ExprPtr e = makeExpr(Kind::Number);
+    e->text = digits;
+    return e;
+}
+
+void requireDepth(int depth) {
+    if (depth > SqlParser::kMaxTreeDepth) {
+        raiseUnsupported("expression tree deeper than " + std::to_string(SqlParser::kMaxTreeDepth) +
+                         " levels");
+    }
+}
+
+int depthOf(const ExprPtr& e) {
+    return e ? e->depth : 0;
+}
+
+// Sets the depth of a node whose operands are in place.
+ExprPtr sized(ExprPtr e) {
+    int deepest = e->query ? e->query->depth : 0;
+    for (const ExprPtr& arg : e->args)
+        deepest = std::max(deepest, arg->depth);
+    e->depth = deepest + 1;
+    requireDepth(e->depth);
+    return e;
+}
+
+void sizeQuery(ast::Query& query) {
+    int deepest = std::max(depthOf(query.offset), depthOf(query.fetchFirst));
+    for (const ast::CommonTable& common : query.with)
+        deepest = std::max(deepest, common.query->depth);
+    for (const ast::OrderItem& item : query.orderBy)
+        deepest = std::max(deepest, item.expr->depth);
+    for (const ast::QueryTerm& term : query.terms) {
+        if (term.nested) {
+            deepest = std::max(deepest, term.nested->depth);
+            continue;
+        }
+        const ast::SelectCore& core = *term.core;
+        deepest = std::max({deepest, depthOf(core.where), depthOf(core.having)});
+        for (const ast::SelectItem& item : core.items)
+            deepest = std::max(deepest, item.expr->depth);
+        for (const ExprPtr& group : core.groupBy)
+            deepest = std::max(deepest, group->depth);
+        for (const ast::TableRef& ref : core.from) {
+            deepest = std::max(deepest, depthOf(ref.on));
+            if (ref.subquery)
+                deepest = std::max(deepest, ref.subquery->depth);
+        }
+    }
+    query.depth = deepest + 1;
+    requireDepth(query.depth);
+}
+
 ExprPtr makeBinary(std::string_view op, ExprPtr left, ExprPtr right) {
     ExprPtr e = makeExpr(Kind::Binary);
     e->text = op;
     e->args.push_back(std::move(left));
     e->args.push_back(std::move(right));
-    return e;
+    return sized(std::move(e));
 }
 
 std::string_view comparisonOperator(const Token& token) {
@@ -81,6 +142,13 @@ const Token kEndToken{Token::Kind::Whitespace, {}, {}};
 }  // namespace
 
 // ---- token helpers -------------------------------------------------------
+
+SqlParser::Nesting::Nesting(int& depth) : depth_(depth) {
+    if (++depth_ > kMaxNesting) {
+        --depth_;
+        raiseUnsupported("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+    }
+}
 
 const Token& SqlParser::endToken() {
     return kEndToken;
@@ -277,6 +345,7 @@ ast::Statement SqlParser::parseCreateView() {
 // ---- queries -------------------------------------------------------------
 
 ast::QueryPtr SqlParser::parseQuery() {
+    Nesting nesting(nesting_);
     auto query = std::make_unique<ast::Query>();
     if (acceptWord("WITH"))
         parseWith(*query);
@@ -299,6 +368,7 @@ ast::QueryPtr SqlParser::parseQuery() {
         parseOrderBy(*query);
     parseRowLimits(*query);
     skipForUpdate();
+    sizeQuery(*query);
     return query;
 }
 
@@ -555,6 +625,7 @@ std::vector<ExprPtr> SqlParser::parseExpressionList() {
 // ---- expressions ---------------------------------------------------------
 
 ExprPtr SqlParser::parseExpr() {
+    Nesting nesting(nesting_);
     ExprPtr left = parseAnd();
     while (acceptWord("OR"))
         left = makeBinary("OR", std::move(left), parseAnd());
@@ -571,10 +642,11 @@ ExprPtr SqlParser::parseAnd() {
 ExprPtr SqlParser::parseNot() {
     if (!acceptWord("NOT"))
         return parseComparison();
+    Nesting nesting(nesting_);
     ExprPtr e = makeExpr(Kind::Unary);
     e->text = "NOT";
     e->args.push_back(parseNot());
-    return e;
+    return sized(std::move(e));
 }
 
 ExprPtr SqlParser::parseComparison() {
@@ -592,7 +664,7 @@ ExprPtr SqlParser::parseComparison() {
         e->negated = acceptWord("NOT");
         expectWord("NULL", 908, "missing NULL keyword");
         e->args.push_back(std::move(left));
-        return e;
+        return sized(std::move(e));
     }
     if (acceptWord("NOT"))
         return parseNegatableComparison(std::move(left), true);
@@ -631,7 +703,7 @@ ExprPtr SqlParser::parseNegatableComparison(ExprPtr left, bool negated) {
         raiseOracleError(920, "invalid relational operator");
     }
     e->negated = negated;
-    return e;
+    return sized(std::move(e));
 }
 
 ExprPtr SqlParser::parseAdditive() {
@@ -659,11 +731,12 @@ ExprPtr SqlParser::parseMultiplicative() {
 ExprPtr SqlParser::parseUnary() {
     const Token& token = peek();
     if (token.isSymbol("-") || token.isSymbol("+")) {
+        Nesting nesting(nesting_);
         ++pos_;
         ExprPtr e = makeExpr(Kind::Unary);
         e->text = token.text;
         e->args.push_back(parseUnary());
-        return e;
+        return sized(std::move(e));
     }
     if (token.isWord("PRIOR"))
         raiseUnsupported("CONNECT BY");
@@ -703,21 +776,21 @@ ExprPtr SqlParser::parseParenthesised() {
         ExprPtr e = makeExpr(Kind::Subquery);
         e->query = parseQuery();
         expectClosingParenthesis();
-        return e;
+        return sized(std::move(e));
     }
     ExprPtr first = parseExpr();
     if (!peekSymbol(",")) {
         expectClosingParenthesis();
         ExprPtr e = makeExpr(Kind::Paren);
         e->args.push_back(std::move(first));
-        return e;
+        return sized(std::move(e));
     }
     ExprPtr row = makeExpr(Kind::Row);
     row->args.push_back(std::move(first));
     while (acceptSymbol(","))
         row->args.push_back(parseExpr());
     expectClosingParenthesis();
-    return row;
+    return sized(std::move(row));
 }
 
 ExprPtr SqlParser::parseWordPrimary() {
@@ -744,9 +817,11 @@ ExprPtr SqlParser::parseWordPrimary() {
         }
     }
     if (token.isWord("CAST") && peekSymbol("(", 1))
-        raiseUnsupported("CAST");
+        return parseCast();
     if (token.isWord("EXTRACT") && peekSymbol("(", 1))
-        raiseUnsupported("EXTRACT");
+        return parseExtract();
+    if (token.isWord("TRIM") && peekSymbol("(", 1))
+        return parseTrim();
     if (isReserved(token) && !isValueWord(token))
         raiseOracleError(936, "missing expression");
     return parseNamePrimary();
@@ -772,7 +847,6 @@ ExprPtr SqlParser::parseFunctionCall(std::vector<ast::Ident> name) {
     ++pos_;  // "("
     ExprPtr e = makeExpr(Kind::Function);
     e->names = std::move(name);
-    bool isTrim = e->names.size() == 1 && e->names[0] == ast::Ident{"TRIM", false};
     if (acceptSymbol("*")) {
         e->star = true;
     } else if (!peekSymbol(")")) {
@@ -781,15 +855,10 @@ ExprPtr SqlParser::parseFunctionCall(std::vector<ast::Ident> name) {
         } else {
             acceptWord("ALL");
         }
-        if (isTrim && (peekWord("LEADING") || peekWord("TRAILING") || peekWord("BOTH"))) {
-            raiseUnsupported("TRIM LEADING, TRAILING and BOTH");
-        }
         do {
             if (peekIdent() && peekSymbol("=>", 1))
                 raiseUnsupported("named arguments");
             e->args.push_back(parseExpr());
-            if (isTrim && peekWord("FROM"))
-                raiseUnsupported("TRIM ... FROM");
         } while (acceptSymbol(","));
     }
     expectClosingParenthesis();
@@ -798,7 +867,112 @@ ExprPtr SqlParser::parseFunctionCall(std::vector<ast::Ident> name) {
     if (peekWord("KEEP") || (peekWord("WITHIN") && peekWord("GROUP", 1))) {
         raiseUnsupported("KEEP and WITHIN GROUP");
     }
+    return sized(std::move(e));
+}
+
+// TRIM([LEADING | TRAILING | BOTH] [c] FROM s) and EXTRACT(field FROM d) become
+// calls the translator knows by names no statement can spell.
+ExprPtr SqlParser::parseTrim() {
+    pos_ += 2;  // TRIM (
+    ExprPtr e = makeExpr(Kind::Function);
+    std::string_view side = "'BOTH'";
+    bool sideGiven = true;
+    if (acceptWord("LEADING"))
+        side = "'LEADING'";
+    else if (acceptWord("TRAILING"))
+        side = "'TRAILING'";
+    else
+        sideGiven = acceptWord("BOTH");
+    ExprPtr set = peekWord("FROM") && sideGiven ? keywordArgument("' '") : parseExpr();
+    if (!acceptWord("FROM")) {
+        if (sideGiven)
+            raiseOracleError(907, "missing right parenthesis");
+        e->names = {ast::Ident{"TRIM", false}};
+        e->args.push_back(std::move(set));
+        while (acceptSymbol(","))
+            e->args.push_back(parseExpr());
+        expectClosingParenthesis();
+        return sized(std::move(e));
+    }
+    e->names = {ast::Ident{"TRIM FROM", false}};
+    e->args.push_back(parseExpr());
+    e->args.push_back(std::move(set));
+    e->args.push_back(keywordArgument(side));
+    expectClosingParenthesis();
+    return sized(std::move(e));
+}
+
+// CAST(x AS NUMBER[(p[, s])] | INTEGER | VARCHAR2(n) | CHAR(n) | DATE) becomes
+// CAST AS NUMBER(x, p, s), CAST AS TEXT(x, n, kind) or CAST AS DATE(x).
+ExprPtr SqlParser::parseCast() {
+    pos_ += 2;  // CAST (
+    ExprPtr e = makeExpr(Kind::Function);
+    e->args.push_back(parseExpr());
+    expectWord("AS", 905, "missing keyword");
+    const std::string_view type = peek().source;
+    if (acceptWord("NUMBER") || acceptWord("NUMERIC") || acceptWord("DECIMAL")) {
+        e->names = {ast::Ident{"CAST AS NUMBER", false}};
+        ExprPtr precision = makeExpr(Kind::Null);
+        ExprPtr scale = makeExpr(Kind::Null);
+        if (acceptSymbol("(")) {
+            precision = parseSize();
+            if (acceptSymbol(","))
+                scale = parseSize();
+            expectClosingParenthesis();
+        }
+        e->args.push_back(std::move(precision));
+        e->args.push_back(std::move(scale));
+    } else if (acceptWord("INTEGER") || acceptWord("INT") || acceptWord("SMALLINT")) {
+        e->names = {ast::Ident{"CAST AS NUMBER", false}};
+        e->args.push_back(numberArgument("38"));
+        e->args.push_back(numberArgument("0"));
+    } else if (acceptWord("VARCHAR2") || acceptWord("VARCHAR") || acceptWord("NVARCHAR2") ||
+               acceptWord("CHAR") || acceptWord("NCHAR")) {
+        const std::string name = upperAscii(type);
+        const bool blankPadded = name == "CHAR" || name == "NCHAR";
+        e->names = {ast::Ident{"CAST AS TEXT", false}};
+        expectSymbol("(", 906, "missing left parenthesis");
+        e->args.push_back(parseSize());
+        if (!acceptWord("BYTE"))
+            acceptWord("CHAR");
+        expectClosingParenthesis();
+        e->args.push_back(keywordArgument(blankPadded ? "'CHAR'" : "'VARCHAR2'"));
+    } else if (acceptWord("DATE")) {
+        e->names = {ast::Ident{"CAST AS DATE", false}};
+    } else {
+        raiseUnsupported("CAST AS " + upperAscii(type));
+    }
+    expectClosingParenthesis();
+    return sized(std::move(e));
+}
+
+ExprPtr SqlParser::parseSize() {
+    if (!peek().is(Token::Kind::Number))
+        raiseOracleError(2017, "integer value required");
+    ExprPtr e = makeExpr(Kind::Number);
+    e->text = peek().source;
+    ++pos_;
     return e;
+}
+
+ExprPtr SqlParser::parseExtract() {
+    pos_ += 2;  // EXTRACT (
+    static constexpr std::string_view kFields[] = {"'YEAR'", "'MONTH'",  "'DAY'",
+                                                   "'HOUR'", "'MINUTE'", "'SECOND'"};
+    ExprPtr e = makeExpr(Kind::Function);
+    e->names = {ast::Ident{"EXTRACT FROM", false}};
+    for (std::string_view field : kFields) {
+        if (acceptWord(field.substr(1, field.size() - 2))) {
+            e->args.push_back(keywordArgument(field));
+            break;
+        }
+    }
+    if (e->args.empty())
+        raiseOracleError(907, "missing right parenthesis");
+    expectWord("FROM", 907, "missing right parenthesis");
+    e->args.push_back(parseExpr());
+    expectClosingParenthesis();
+    return sized(std::move(e));
 }
 
 ExprPtr SqlParser::parseCase() {
@@ -820,7 +994,7 @@ ExprPtr SqlParser::parseCase() {
         e->args.push_back(parseExpr());
     }
     expectWord("END", 905, "missing keyword");
-    return e;
+    return sized(std::move(e));
 }
 
 ExprPtr SqlParser::parseSubqueryOperand(Kind kind) {
@@ -830,7 +1004,7 @@ ExprPtr SqlParser::parseSubqueryOperand(Kind kind) {
     ExprPtr e = makeExpr(kind);
     e->query = parseQuery();
     expectClosingParenthesis();
-    return e;
+    return sized(std::move(e));
 }
 
 }  // namespace db::sqlite

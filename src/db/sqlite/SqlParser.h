@@ -14,6 +14,12 @@ namespace db::sqlite {
 // ORA-03001 for constructs the dialect does not carry over.
 class SqlParser {
 public:
+    // Deepest tree of expressions and queries a statement may have, and the
+    // deepest nesting of parentheses, subqueries and prefix operators: beyond
+    // them translating or freeing the tree would overflow a worker's stack.
+    static constexpr int kMaxTreeDepth = 200;
+    static constexpr int kMaxNesting = 100;
+
     // `tokens` are the statement's significant tokens (no whitespace or comments).
     explicit SqlParser(const std::vector<Token>& tokens) : t_(tokens) {}
 
@@ -27,6 +33,19 @@ private:
     const std::vector<Token>& t_;
     size_t pos_ = 0;
     int parameters_ = 0;
+    int nesting_ = 0;
+
+    // Counts one level of recursion for its lifetime.
+    class Nesting {
+    public:
+        explicit Nesting(int& depth);
+        ~Nesting() { --depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        int& depth_;
+    };
 
     // The token helpers run for every token several times over: defined here
     // so that they inline.
@@ -97,6 +116,10 @@ private:
     ast::ExprPtr parseWordPrimary();
     ast::ExprPtr parseNamePrimary();
     ast::ExprPtr parseFunctionCall(std::vector<ast::Ident> name);
+    ast::ExprPtr parseTrim();
+    ast::ExprPtr parseExtract();
+    ast::ExprPtr parseCast();
+    ast::ExprPtr parseSize();
     ast::ExprPtr parseCase();
     ast::ExprPtr parseSubqueryOperand(ast::Expr::Kind kind);
 };

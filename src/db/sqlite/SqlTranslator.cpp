@@ -7,10 +7,15 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "db/Tokenizer.h"
 #include "db/sqlite/Catalog.h"
+#include "db/sqlite/DdlTranslator.h"
+#include "db/sqlite/DeclaredType.h"
 #include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/OracleFunctionNames.h"
+#include "db/sqlite/OracleNumberFormat.h"
 #include "db/sqlite/ServerObjects.h"
 #include "db/sqlite/SqlParser.h"
 #include "db/sqlite/TranslationError.h"
@@ -32,14 +37,6 @@ bool isSchema(const Ident& ident) {
         return false;
     for (std::string_view schema : kSchemas) {
         if (ident.name == schema)
-            return true;
-    }
-    return false;
-}
-
-bool isSchemaWord(const Token& token) {
-    for (std::string_view schema : kSchemas) {
-        if (token.isWord(schema))
             return true;
     }
     return false;
@@ -141,9 +138,19 @@ bool selectsNestedAggregate(const ast::SelectCore& c) {
     return false;
 }
 
+// A single select list item that ora_single already guards, or that is an
+// aggregate over the whole query; any other query may yield several rows.
+bool yieldsOneRowAtMost(const ast::Query& q) {
+    if (q.terms.size() != 1 || !q.terms[0].core || !q.orderBy.empty() || q.offset || q.fetchFirst)
+        return false;
+    const ast::SelectCore& c = *q.terms[0].core;
+    return !c.distinct && c.groupBy.empty() && !c.having && c.items.size() == 1 &&
+           c.items[0].expr->kind != Kind::Star;
+}
+
 // A TO_CHAR, TRUNC or ROUND model naming date elements means a date argument.
 bool isDateModel(const Expr& e) {
-    if (e.kind != Kind::String)
+    if (e.kind != Kind::String || isNumberModel(e.text.substr(1, e.text.size() - 2)))
         return false;
     std::string model = upperAscii(e.text);
     for (std::string_view element : {"DD", "MM", "YY", "HH", "MI", "SS"}) {
@@ -200,6 +207,134 @@ struct Sql {
     const Source* source = nullptr;           // set for a plain column reference
 };
 
+bool isNumeric(FieldType type) {
+    const FieldFamily family = fieldFamily(type);
+    return family == FieldFamily::Integer || family == FieldFamily::Float;
+}
+
+bool isText(FieldType type) {
+    return fieldFamily(type) == FieldFamily::Text;
+}
+
+Sql called(std::string_view function, const Sql& argument, FieldType type) {
+    return {std::string(function) + '(' + argument.text + ')', type};
+}
+
+Sql called(std::string_view function, const Sql& first, const Sql& second, FieldType type) {
+    return {std::string(function) + '(' + first.text + ", " + second.text + ')', type};
+}
+
+// Oracle compares a text with a number as numbers and with a date as dates.
+Sql comparableWith(Sql value, FieldType other) {
+    if (!isText(value.type))
+        return value;
+    if (isNumeric(other))
+        return called("ora_as_number", value, FieldType::Float);
+    if (isDate(other))
+        return called("ora_as_date", value, FieldType::DateTime);
+    return value;
+}
+
+void makeComparable(Sql& left, Sql& right) {
+    const FieldType leftType = left.type;
+    left = comparableWith(std::move(left), right.type);
+    right = comparableWith(std::move(right), leftType);
+}
+
+// A number or a date where Oracle wants a text: written as TO_CHAR writes it.
+Sql asText(Sql value) {
+    if (isDate(value.type))
+        return called("ora_date_text", value, FieldType::String);
+    if (isNumeric(value.type))
+        return called("ora_as_text", value, FieldType::String);
+    return value;
+}
+
+// A date written to a text column is written as TO_CHAR writes it; the
+// column's write check converts numbers and texts.
+Sql storedAs(Sql value, FieldType column) {
+    if (isText(column) && isDate(value.type))
+        return asText(std::move(value));
+    return value;
+}
+
+// Oracle's decimal and date arithmetic: a date plus or minus days is a date,
+// the difference of two dates a number of days.
+Sql arithmetic(std::string_view op, const Sql& left, const Sql& right) {
+    const bool leftDate = isDate(left.type);
+    const bool rightDate = isDate(right.type);
+    if (op == "-" && leftDate && rightDate)
+        return called("ora_date_diff", left, right, FieldType::Float);
+    if (op == "+" || op == "-") {
+        if (leftDate)
+            return called(op == "+" ? "ora_date_add" : "ora_date_sub", left, right,
+                          FieldType::DateTime);
+        if (rightDate && op == "+")
+            return called("ora_date_add", right, left, FieldType::DateTime);
+    }
+    std::string_view function = op == "+"   ? "ora_add"
+                                : op == "-" ? "ora_sub"
+                                : op == "*" ? "ora_mul"
+                                            : "ora_div";
+    return called(function, left, right, FieldType::Float);
+}
+
+FieldType columnTypeOf(const ColumnSet& columns, const std::string& name) {
+    const ColumnInfo* column = columns.find(name);
+    return column ? column->type : FieldType::Unknown;
+}
+
+// The column the i-th value of an INSERT goes to.
+FieldType insertedColumnType(const ast::Statement& statement, const ColumnSet& columns, size_t i) {
+    if (!statement.columns.empty())
+        return i < statement.columns.size() ? columnTypeOf(columns, statement.columns[i].name)
+                                            : FieldType::Unknown;
+    return i < columns.columns().size() ? columns.columns()[i].type : FieldType::Unknown;
+}
+
+// The table an INSERT or UPDATE writes, with what each column's type lets it
+// store; the schema as SQL naming it in ORA-12899 (the session's user when
+// the statement names none).
+struct WriteTarget {
+    std::string schema;
+    std::string table;
+    std::unordered_map<std::string, ColumnLimits> limits;
+};
+
+// The value as the column stores it: rounded to its scale, refused past its
+// precision or length, a text read as the number or date the column holds.
+std::string checkedWrite(std::string value, const WriteTarget& target, const std::string& column) {
+    using LimitKind = ColumnLimits::Kind;
+    auto found = target.limits.find(column);
+    if (found == target.limits.end() || value == "NULL")
+        return value;
+    const ColumnLimits& limits = found->second;
+    auto number = [](int n, bool set) { return set ? std::to_string(n) : std::string("NULL"); };
+    switch (limits.kind) {
+        case LimitKind::Number:
+            return "ora_put_number(" + value + ", " +
+                   number(limits.precision, limits.precision > 0) + ", " +
+                   number(limits.scale.value_or(0), limits.scale.has_value()) + ')';
+        case LimitKind::Text:
+            return "ora_put_text(" + value + ", " + number(limits.length, limits.length > 0) +
+                   ", " + (limits.lengthInCharacters ? "1" : "0") + ", " + target.schema + ", " +
+                   sqlLiteral(target.table) + ", " + sqlLiteral(column) + ')';
+        case LimitKind::Date:
+            return "ora_put_date(" + value + ')';
+        case LimitKind::Any:
+            break;
+    }
+    return value;
+}
+
+// The column the i-th value of an INSERT goes to, by name.
+std::string insertedColumnName(const ast::Statement& statement, const ColumnSet& columns,
+                               size_t i) {
+    if (!statement.columns.empty())
+        return i < statement.columns.size() ? statement.columns[i].name : std::string();
+    return i < columns.columns().size() ? columns.columns()[i].name : std::string();
+}
+
 // A date compared with TRUNC(c), with the bounds that compare c itself.
 struct DayBounds {
     Sql value;
@@ -213,22 +348,57 @@ struct QuerySql {
     std::vector<ColumnInfo> columns;
 };
 
+bool isSequenceValue(const std::vector<Ident>& parts, std::string_view which) {
+    return parts.size() >= 2 && !parts.back().quoted && parts.back().name == which;
+}
+
+// The sequences whose NEXTVAL the expression takes, outside subqueries.
+void collectNextvals(const Expr& e, std::vector<std::string>& sequences) {
+    if (e.kind == Kind::Name && isSequenceValue(e.names, "NEXTVAL"))
+        sequences.push_back(dottedName({e.names.begin(), e.names.end() - 1}));
+    for (const ast::ExprPtr& arg : e.args)
+        collectNextvals(*arg, sequences);
+}
+
+// Where Oracle takes NEXTVAL once per row: the sequences it takes there, and
+// the SQL that tells apart the rows one step writes (empty: one row a step).
+struct NextvalRow {
+    std::vector<std::string> sequences;
+    std::string key;
+};
+
 class Translator {
 public:
-    Translator(const std::vector<Token>& tokens, Catalog& catalog, const ServerObjects& objects)
-        : tokens_(tokens), catalog_(catalog), objects_(objects) {}
+    Translator(const std::vector<Token>& tokens, Catalog& catalog, const ServerObjects& objects,
+               const std::vector<BlockName>& blockNames, int parameterCount,
+               const std::vector<FieldType>& parameterTypes)
+        : tokens_(tokens),
+          catalog_(catalog),
+          objects_(objects),
+          blockNames_(blockNames),
+          parameterCount_(parameterCount),
+          parameterTypes_(parameterTypes) {}
 
     Translation translate(const ast::Statement& statement);
+    std::vector<BlockReference> blockReferences() { return std::move(blockReferences_); }
 
 private:
     const std::vector<Token>& tokens_;
     Catalog& catalog_;
     const ServerObjects& objects_;
+    const std::vector<BlockName>& blockNames_;
+    int parameterCount_;
+    const std::vector<FieldType>& parameterTypes_;
+    std::vector<BlockReference> blockReferences_;
     std::unordered_map<std::string, ColumnSet> tables_;
     std::deque<ColumnSet> derived_;
     std::vector<std::pair<Ident, const ColumnSet*>> commonTables_;
     // Every column reference resolved so far, by the source it names.
     std::vector<const Source*> columnUses_;
+    // Set while the expressions of a row that may take NEXTVAL are translated;
+    // `nextvalKey_` is set for the next select list that may.
+    const NextvalRow* nextvalRow_ = nullptr;
+    std::optional<std::string> nextvalKey_;
 
     // While the select list of a query with nested aggregates is translated:
     // the block whose groups the outer aggregates run over, and the values the
@@ -255,6 +425,15 @@ private:
                   const ast::Query& owner);
     QuerySql regrouped(const ast::SelectCore& c, const Scope* outer, const ast::Query& owner);
     std::string filtersAndGroups(const ast::SelectCore& c, const Scope& scope);
+    // The GROUP BY expressions of a query block, as translated.
+    struct GroupKeys {
+        bool grouped = false;
+        std::vector<std::pair<const Source*, std::string>> columns;
+        std::vector<std::string> texts;
+    };
+    void checkGrouping(const ast::SelectCore& c, const Scope& scope);
+    void checkGrouped(const Expr& e, const Scope& scope, const GroupKeys& keys);
+    [[noreturn]] void raiseGroupingError(const GroupKeys& keys);
     std::string fromClause(const ast::SelectCore& c, Scope& scope);
     void selectItem(const ast::SelectItem& item, const Scope& scope, bool wrapSingle,
                     QuerySql& out);
@@ -269,6 +448,10 @@ private:
     Sql name(const Expr& e, const Scope* scope);
     std::optional<Sql> column(const std::vector<Ident>& parts, const Scope* scope);
     std::optional<Sql> serverObject(const std::vector<Ident>& parts);
+    Sql sequenceValue(const std::vector<Ident>& parts);
+    std::optional<Sql> blockName(const std::vector<Ident>& parts);
+    std::string blockPlaceholder(BlockReference reference);
+    FieldType parameterType(int index) const;
     Sql function(const Expr& e, const Scope* scope);
     Sql builtin(const OracleBuiltin& f, const Expr& e, const Scope* scope);
     std::vector<Sql> arguments(const OracleBuiltin& f, const Expr& e, const Scope* scope);
@@ -280,6 +463,13 @@ private:
     std::optional<Sql> truncatedDateColumn(const Expr& e, const Scope* scope);
     DayBounds dayBounds(const Expr& e, const Source& column, const Scope* scope);
     Sql concat(const Expr& e, const Scope* scope);
+    Sql inList(const Expr& e, const Scope* scope);
+    Sql arithmeticChain(const Expr& e, const Scope* scope);
+    std::string insertedValues(const ast::Statement& statement, const ColumnSet& columns,
+                               const WriteTarget& target);
+    WriteTarget writeTarget(const ast::Statement& statement);
+    std::string checkedRows(QuerySql rows, const ast::Statement& statement,
+                            const ColumnSet& columns, const WriteTarget& target);
     Sql caseExpr(const Expr& e, const Scope* scope);
     Sql scalarSubquery(const Expr& e, const Scope* scope);
     Sql predicate(const Expr& e, const Scope* scope);
@@ -301,6 +491,7 @@ Translation Translator::translate(const ast::Statement& statement) {
         case StatementKind::Select:
             break;
     }
+    nextvalKey_ = std::string();
     QuerySql result = query(*statement.query, nullptr, false);
     Translation t;
     t.kind = Translation::Kind::Query;
@@ -309,7 +500,12 @@ Translation Translator::translate(const ast::Statement& statement) {
     return t;
 }
 
+// DUAL always holds its one row.
 Source Translator::tableSource(const ast::Statement& statement, std::string& emitted) {
+    if (statement.table.size() == 1 && !statement.table[0].quoted &&
+        statement.table[0].name == "DUAL") {
+        raiseOracleError(1031, "insufficient privileges");
+    }
     Source source;
     source.columns = &table(statement.table, emitted);
     source.exposed = statement.alias ? *statement.alias : statement.table.back();
@@ -325,6 +521,8 @@ Translation Translator::insert(const ast::Statement& statement) {
     t.kind = Translation::Kind::Dml;
     std::string target;
     Source source = tableSource(statement, target);
+    t.write = Translation::Write::Insert;
+    t.table = statement.table.back().name;
     t.sql = "INSERT INTO " + target;
     if (!statement.columns.empty()) {
         t.sql += " (";
@@ -342,19 +540,81 @@ Translation Translator::insert(const ast::Statement& statement) {
         statement.columns.empty() ? source.columns->columns().size() : statement.columns.size();
     size_t given;
     Scope none;
+    const WriteTarget written = writeTarget(statement);
     if (statement.query) {
+        nextvalKey_ = "row_number() OVER ()";
         QuerySql rows = query(*statement.query, nullptr, false);
         given = rows.columns.size();
-        t.sql += ' ' + rows.text;
+        if (given == expected)
+            t.sql += ' ' + checkedRows(std::move(rows), statement, *source.columns, written);
     } else {
         given = statement.values.size();
-        t.sql += " VALUES (" + exprList(statement.values, 0, &none) + ')';
+        NextvalRow row;
+        for (const ast::ExprPtr& value : statement.values)
+            collectNextvals(*value, row.sequences);
+        nextvalRow_ = &row;
+        t.sql += " VALUES (" + insertedValues(statement, *source.columns, written) + ')';
+        nextvalRow_ = nullptr;
     }
     if (given > expected)
         raiseOracleError(913, "too many values");
     if (given < expected)
         raiseOracleError(947, "not enough values");
     return t;
+}
+
+WriteTarget Translator::writeTarget(const ast::Statement& statement) {
+    WriteTarget target;
+    target.table = statement.table.back().name;
+    target.schema =
+        statement.table.size() == 2 ? sqlLiteral(statement.table[0].name) : "ora_user()";
+    const std::vector<std::string> declared = catalog_.declaredTypes(target.table);
+    const auto columns = catalog_.tableColumns(target.table);
+    for (size_t i = 0; i < declared.size() && i < columns.size(); ++i) {
+        ColumnLimits limits = columnLimitsFromDeclaredType(declared[i]);
+        if (limits.kind != ColumnLimits::Kind::Any)
+            target.limits.emplace(columns[i].first, limits);
+    }
+    return target;
+}
+
+// The rows of INSERT ... SELECT, each value checked for its column.
+std::string Translator::checkedRows(QuerySql rows, const ast::Statement& statement,
+                                    const ColumnSet& columns, const WriteTarget& target) {
+    const size_t count =
+        statement.columns.empty() ? columns.columns().size() : statement.columns.size();
+    std::string names;
+    std::string values;
+    bool checked = false;
+    for (size_t i = 0; i < count; ++i) {
+        std::string name = "__v" + std::to_string(i + 1);
+        const FieldType rowType =
+            i < rows.columns.size() ? rows.columns[i].type : FieldType::Unknown;
+        std::string value =
+            checkedWrite(storedAs({name, rowType}, insertedColumnType(statement, columns, i)).text,
+                         target, insertedColumnName(statement, columns, i));
+        checked = checked || value != name;
+        names += (i > 0 ? ", " : "") + name;
+        values += (i > 0 ? ", " : "") + value;
+    }
+    if (!checked)
+        return std::move(rows.text);
+    return "WITH __rows(" + names + ") AS (" + rows.text + ") SELECT " + values + " FROM __rows";
+}
+
+std::string Translator::insertedValues(const ast::Statement& statement, const ColumnSet& columns,
+                                       const WriteTarget& target) {
+    Scope none;
+    std::string text;
+    for (size_t i = 0; i < statement.values.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += checkedWrite(
+            storedAs(expr(*statement.values[i], &none), insertedColumnType(statement, columns, i))
+                .text,
+            target, insertedColumnName(statement, columns, i));
+    }
+    return text;
 }
 
 Translation Translator::update(const ast::Statement& statement) {
@@ -364,7 +624,13 @@ Translation Translator::update(const ast::Statement& statement) {
     Scope scope;
     scope.sources.push_back(tableSource(statement, target));
     const ColumnSet& columns = *scope.sources.back().columns;
+    t.write = Translation::Write::Update;
+    t.table = statement.table.back().name;
     t.sql = "UPDATE " + target + " SET ";
+    const WriteTarget written = writeTarget(statement);
+    NextvalRow row{{}, "rowid"};
+    for (const ast::Assignment& assignment : statement.assignments)
+        collectNextvals(*assignment.value, row.sequences);
     for (size_t i = 0; i < statement.assignments.size(); ++i) {
         const ast::Assignment& assignment = statement.assignments[i];
         if (!columns.find(assignment.column.name))
@@ -372,7 +638,13 @@ Translation Translator::update(const ast::Statement& statement) {
         if (i > 0)
             t.sql += ", ";
         appendIdent(t.sql, assignment.column.name);
-        t.sql += " = " + expr(*assignment.value, &scope).text;
+        t.setColumns.push_back(assignment.column.name);
+        nextvalRow_ = &row;
+        t.sql += " = " + checkedWrite(storedAs(expr(*assignment.value, &scope),
+                                               columnTypeOf(columns, assignment.column.name))
+                                          .text,
+                                      written, assignment.column.name);
+        nextvalRow_ = nullptr;
     }
     if (statement.where)
         t.sql += " WHERE " + expr(*statement.where, &scope).text;
@@ -385,6 +657,8 @@ Translation Translator::remove(const ast::Statement& statement) {
     std::string target;
     Scope scope;
     scope.sources.push_back(tableSource(statement, target));
+    t.write = Translation::Write::Delete;
+    t.table = statement.table.back().name;
     t.sql = "DELETE FROM " + target;
     if (statement.where)
         t.sql += " WHERE " + expr(*statement.where, &scope).text;
@@ -459,6 +733,8 @@ const ColumnSet& Translator::table(const std::vector<Ident>& name, std::string& 
 // ---- queries -------------------------------------------------------------
 
 QuerySql Translator::query(const ast::Query& q, const Scope* outer, bool scalar) {
+    const NextvalRow* enclosingRow = std::exchange(nextvalRow_, nullptr);
+    std::optional<std::string> nextvalKey = std::exchange(nextvalKey_, std::nullopt);
     size_t commonTablesBefore = commonTables_.size();
     std::string with;
     for (const ast::CommonTable& common : q.with) {
@@ -475,6 +751,7 @@ QuerySql Translator::query(const ast::Query& q, const Scope* outer, bool scalar)
                           q.orderBy.empty() && !q.offset && !q.fetchFirst && c.items.size() == 1 &&
                           c.items[0].expr->kind != Kind::Star &&
                           !containsAggregate(*c.items[0].expr);
+        nextvalKey_ = std::move(nextvalKey);
         result = core(c, outer, wrapSingle, q);
     } else if (q.terms.size() == 1 && q.orderBy.empty() && !q.offset && !q.fetchFirst) {
         result = query(*q.terms[0].nested, outer, scalar);
@@ -485,6 +762,7 @@ QuerySql Translator::query(const ast::Query& q, const Scope* outer, bool scalar)
     if (!with.empty())
         result.text = with + ' ' + result.text;
     commonTables_.resize(commonTablesBefore);
+    nextvalRow_ = enclosingRow;
     return result;
 }
 
@@ -524,6 +802,7 @@ QuerySql Translator::compound(const ast::Query& q, const Scope* outer) {
 
 QuerySql Translator::core(const ast::SelectCore& c, const Scope* outer, bool wrapSingle,
                           const ast::Query& owner) {
+    std::optional<std::string> nextvalKey = std::exchange(nextvalKey_, std::nullopt);
     if (selectsNestedAggregate(c))
         return regrouped(c, outer, owner);
     Scope scope;
@@ -531,8 +810,19 @@ QuerySql Translator::core(const ast::SelectCore& c, const Scope* outer, bool wra
     std::string from = fromClause(c, scope);
     QuerySql result;
     result.text = c.distinct ? "SELECT DISTINCT " : "SELECT ";
+    NextvalRow row;
+    bool takesNextval =
+        nextvalKey && !c.distinct && c.groupBy.empty() && !c.having && owner.orderBy.empty();
+    if (takesNextval) {
+        row.key = *nextvalKey;
+        for (const ast::SelectItem& item : c.items)
+            collectNextvals(*item.expr, row.sequences);
+    }
+    checkGrouping(c, scope);
+    nextvalRow_ = takesNextval ? &row : nullptr;
     for (const ast::SelectItem& item : c.items)
         selectItem(item, scope, wrapSingle, result);
+    nextvalRow_ = nullptr;
     result.text += " FROM " + from + filtersAndGroups(c, scope);
     result.text += orderBy(owner, result.columns, &scope);
     return result;
@@ -565,6 +855,58 @@ QuerySql Translator::regrouped(const ast::SelectCore& c, const Scope* outer,
     grouped += " FROM " + from + filtersAndGroups(c, scope);
     result.text += " FROM (" + grouped + ')' + order;
     return result;
+}
+
+// Oracle refuses a select list of a grouped query block that reads one of the
+// block's columns outside aggregates and GROUP BY expressions; SQLite would
+// take the column from some row of the group.
+void Translator::checkGrouping(const ast::SelectCore& c, const Scope& scope) {
+    GroupKeys keys;
+    keys.grouped = !c.groupBy.empty();
+    if (!keys.grouped && std::ranges::none_of(c.items, [](const ast::SelectItem& item) {
+            return containsAggregate(*item.expr);
+        })) {
+        return;
+    }
+    for (const ast::ExprPtr& group : c.groupBy) {
+        Sql key = expr(*group, &scope);
+        if (key.source)
+            keys.columns.emplace_back(key.source, *key.columnName);
+        keys.texts.push_back(std::move(key.text));
+    }
+    for (const ast::SelectItem& item : c.items) {
+        if (item.expr->kind == Kind::Star)
+            raiseGroupingError(keys);
+        checkGrouped(*item.expr, scope, keys);
+    }
+}
+
+void Translator::checkGrouped(const Expr& e, const Scope& scope, const GroupKeys& keys) {
+    if (isAggregateCall(e) || e.query)
+        return;
+    if (e.kind == Kind::Name) {
+        Sql name = expr(e, &scope);
+        bool ownColumn = name.source && name.source >= scope.sources.data() &&
+                         name.source < scope.sources.data() + scope.sources.size();
+        if (!ownColumn ||
+            std::ranges::find(keys.columns, std::pair{name.source, *name.columnName}) !=
+                keys.columns.end()) {
+            return;
+        }
+        raiseGroupingError(keys);
+    }
+    if (e.args.empty())
+        return;
+    if (keys.grouped && std::ranges::find(keys.texts, expr(e, &scope).text) != keys.texts.end())
+        return;
+    for (const ast::ExprPtr& arg : e.args)
+        checkGrouped(*arg, scope, keys);
+}
+
+void Translator::raiseGroupingError(const GroupKeys& keys) {
+    if (keys.grouped)
+        raiseOracleError(979, "not a GROUP BY expression");
+    raiseOracleError(937, "not a single-group group function");
 }
 
 std::string Translator::filtersAndGroups(const ast::SelectCore& c, const Scope& scope) {
@@ -755,7 +1097,7 @@ Sql Translator::expr(const Expr& e, const Scope* scope) {
         case Kind::DateLiteral:
             return {"ora_to_date(" + std::string(e.text) + ", 'YYYY-MM-DD')", FieldType::DateTime};
         case Kind::Parameter:
-            return {'?' + std::to_string(e.parameterIndex)};
+            return {'?' + std::to_string(e.parameterIndex), parameterType(e.parameterIndex)};
         case Kind::Name:
             return name(e, scope);
         case Kind::Star:
@@ -773,6 +1115,8 @@ Sql Translator::expr(const Expr& e, const Scope* scope) {
             // "--" would start a comment.
             std::string separator = operand.text.starts_with('-') ? " " : "";
             FieldType type = e.text == "-" ? FieldType::Float : operand.type;
+            if (e.text == "-")
+                operand = comparableWith(std::move(operand), FieldType::Float);
             return {std::string(e.text) + separator + operand.text, type};
         }
         case Kind::Binary:
@@ -794,26 +1138,90 @@ Sql Translator::predicate(const Expr& e, const Scope* scope) {
     std::string text;
     if (e.kind == Kind::Exists)
         return {"EXISTS (" + query(*e.query, scope, false).text + ')'};
-    text = expr(*e.args[0], scope).text;
+    if (e.kind == Kind::In && !e.query)
+        return inList(e, scope);
+    Sql subject = expr(*e.args[0], scope);
     const char* negation = e.negated ? " NOT" : "";
     switch (e.kind) {
         case Kind::IsNull:
-            text += e.negated ? " IS NOT NULL" : " IS NULL";
+            text = subject.text + (e.negated ? " IS NOT NULL" : " IS NULL");
             break;
         case Kind::Like:
-            text += negation;
-            text += " LIKE " + expr(*e.args[1], scope).text;
+            text = asText(std::move(subject)).text + negation;
+            text += " LIKE " + asText(expr(*e.args[1], scope)).text;
             if (e.args.size() > 2)
                 text += " ESCAPE " + expr(*e.args[2], scope).text;
             break;
         default:  // In
-            text += negation;
+            text = subject.text + negation;
             text += " IN (";
-            text += e.query ? query(*e.query, scope, false).text : exprList(e.args, 1, scope);
+            text += query(*e.query, scope, false).text;
             text += ')';
             break;
     }
     return {std::move(text)};
+}
+
+bool samePrecedence(std::string_view a, std::string_view b) {
+    return (a == "*" || a == "/") == (b == "*" || b == "/");
+}
+
+// a + b - c + ... of numbers is one call: nested calls would overflow SQLite's
+// parser on a long chain. With a date among them, each step is its own call.
+Sql Translator::arithmeticChain(const Expr& e, const Scope* scope) {
+    std::vector<const Expr*> nodes;
+    const Expr* node = &e;
+    while (node->kind == Kind::Binary &&
+           (node->text == "+" || node->text == "-" || node->text == "*" || node->text == "/") &&
+           samePrecedence(node->text, e.text)) {
+        nodes.push_back(node);
+        node = node->args[0].get();
+    }
+    std::vector<Sql> operands{expr(*node, scope)};
+    std::string operators;
+    bool anyDate = isDate(operands[0].type);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        operands.push_back(expr(*(*it)->args[1], scope));
+        operators += (*it)->text;
+        anyDate = anyDate || isDate(operands.back().type);
+    }
+    if (operators.size() == 1 || anyDate) {
+        Sql result = std::move(operands[0]);
+        for (size_t i = 0; i < operators.size(); ++i)
+            result = arithmetic(std::string_view(&operators[i], 1), result, operands[i + 1]);
+        return result;
+    }
+    // SQLite takes at most 127 arguments to a function.
+    constexpr size_t kOperandsPerCall = 100;
+    std::string text = operands[0].text;
+    for (size_t first = 1; first < operands.size(); first += kOperandsPerCall - 1) {
+        const size_t end = std::min(operands.size(), first + kOperandsPerCall - 1);
+        std::string call = "ora_chain('" + operators.substr(first - 1, end - first) + "', " + text;
+        for (size_t i = first; i < end; ++i)
+            call += ", " + operands[i].text;
+        text = call + ')';
+    }
+    return {std::move(text), FieldType::Float};
+}
+
+// Each value compares with the subject as a comparison operator would.
+Sql Translator::inList(const Expr& e, const Scope* scope) {
+    Sql subject = expr(*e.args[0], scope);
+    const FieldType subjectType = subject.type;
+    std::string values;
+    for (size_t i = 1; i < e.args.size(); ++i) {
+        Sql value = expr(*e.args[i], scope);
+        subject = comparableWith(std::move(subject), value.type);
+        if (i > 1)
+            values += ", ";
+        values += comparableWith(std::move(value), subjectType).text;
+    }
+    return {subject.text + (e.negated ? " NOT IN (" : " IN (") + values + ')'};
+}
+
+FieldType Translator::parameterType(int index) const {
+    const size_t position = static_cast<size_t>(index) - 1;
+    return position < parameterTypes_.size() ? parameterTypes_[position] : FieldType::Unknown;
 }
 
 Sql Translator::name(const Expr& e, const Scope* scope) {
@@ -830,6 +1238,8 @@ Sql Translator::name(const Expr& e, const Scope* scope) {
     }
     if (std::optional<Sql> found = column(e.names, scope))
         return std::move(*found);
+    if (std::optional<Sql> named = blockName(e.names))
+        return std::move(*named);
     if (e.unqualifiedWord) {
         const std::string& word = e.names[0].name;
         if (word == "ROWNUM")
@@ -845,20 +1255,60 @@ Sql Translator::name(const Expr& e, const Scope* scope) {
 // Sequences, package routines called without parentheses and package variables.
 std::optional<Sql> Translator::serverObject(const std::vector<Ident>& parts) {
     const Ident& last = parts.back();
-    if (!last.quoted && (last.name == "NEXTVAL" || last.name == "CURRVAL")) {
-        std::string sequence = dottedName({parts.begin(), parts.end() - 1});
-        if (!objects_.hasSequence(sequence))
-            raiseOracleError(2289, "sequence does not exist");
-        std::string call = last.name == "NEXTVAL" ? "ora_nextval(" : "ora_currval(";
-        return Sql{call + sqlLiteral(sequence) + ')', FieldType::Float};
-    }
+    if (isSequenceValue(parts, "NEXTVAL") || isSequenceValue(parts, "CURRVAL"))
+        return sequenceValue(parts);
     std::string full = dottedName(parts);
     if (objects_.routine(full))
         return Sql{"ora_call(" + sqlLiteral(full) + ')'};
     if (const Value* initial = objects_.packageVariableInitial(full)) {
+        if (objects_.isPrivatePackageVariable(full))
+            raiseOracleError(6553, "PLS-302: component '" + last.name + "' must be declared");
         return Sql{"ora_pkgvar(" + sqlLiteral(full) + ')', typeOfValue(*initial)};
     }
     return std::nullopt;
+}
+
+// A variable of the block, or `record.field` of one of its FOR loops.
+std::optional<Sql> Translator::blockName(const std::vector<Ident>& parts) {
+    if (parts.size() > 2)
+        return std::nullopt;
+    using NameKind = BlockName::Kind;
+    for (size_t i = 0; i < blockNames_.size(); ++i) {
+        const BlockName& candidate = blockNames_[i];
+        if (candidate.name != parts[0].name)
+            continue;
+        bool isRecord = candidate.kind == NameKind::Record;
+        if (isRecord != (parts.size() == 2))
+            continue;
+        std::string placeholder = blockPlaceholder({i, isRecord ? parts[1].name : std::string()});
+        if (candidate.kind == NameKind::Boolean)
+            return Sql{'(' + placeholder + " = 1)"};
+        return Sql{std::move(placeholder), candidate.type};
+    }
+    return std::nullopt;
+}
+
+std::string Translator::blockPlaceholder(BlockReference reference) {
+    auto found = std::ranges::find(blockReferences_, reference);
+    size_t index = found - blockReferences_.begin();
+    if (found == blockReferences_.end())
+        blockReferences_.push_back(std::move(reference));
+    return '?' + std::to_string(parameterCount_ + 1 + static_cast<int>(index));
+}
+
+// Oracle takes NEXTVAL once per row however often the row names it, and
+// CURRVAL in that row is the same value.
+Sql Translator::sequenceValue(const std::vector<Ident>& parts) {
+    std::string sequence = dottedName({parts.begin(), parts.end() - 1});
+    if (!objects_.hasSequence(sequence))
+        raiseOracleError(2289, "sequence does not exist");
+    if (!nextvalRow_)
+        raiseOracleError(2287, "sequence number not allowed here");
+    const NextvalRow& row = *nextvalRow_;
+    if (std::ranges::find(row.sequences, sequence) == row.sequences.end())
+        return {"ora_currval(" + sqlLiteral(sequence) + ')', FieldType::Float};
+    std::string key = row.key.empty() ? std::string() : ", " + row.key;
+    return {"ora_nextval(" + sqlLiteral(sequence) + key + ')', FieldType::Float};
 }
 
 std::optional<Sql> Translator::column(const std::vector<Ident>& parts, const Scope* scope) {
@@ -909,6 +1359,8 @@ Sql Translator::function(const Expr& e, const Scope* scope) {
         if (const OracleBuiltin* f = findOracleBuiltin(e.names[0].name))
             return builtin(*f, e, scope);
     }
+    if (e.names.size() == 1 && !e.names[0].quoted && isOracleFunctionName(e.names[0].name))
+        raiseUnsupported(e.names[0].name);
     std::string full = dottedName(e.names);
     if (e.names.size() < 2 || !objects_.routine(full))
         raiseInvalidIdentifier(e.names);
@@ -984,6 +1436,8 @@ Sql Translator::builtin(const OracleBuiltin& f, const Expr& e, const Scope* scop
         text += args[i].text;
     }
     text += ')';
+    if (f.oracleName == "SUM" || f.oracleName == "AVG")
+        return called("ora_decimal", {std::move(text)}, type);
     return {std::move(text), type};
 }
 
@@ -1010,30 +1464,33 @@ Sql Translator::groupValue(const Expr& e) {
     return {std::move(name), value.type};
 }
 
-// DECODE matches NULL with NULL, which IS does and = does not.
+// DECODE matches NULL with NULL, which IS does and = does not. Oracle compares
+// in the type of the first search value.
 Sql Translator::decode(const Expr& e, const Scope* scope) {
-    std::string subject = expr(*e.args[0], scope).text;
+    Sql subject = expr(*e.args[0], scope);
+    std::vector<Sql> searches;
+    for (size_t i = 1; i + 1 < e.args.size(); i += 2)
+        searches.push_back(expr(*e.args[i], scope));
+    const FieldType compared = searches.empty() ? FieldType::Unknown : searches[0].type;
+    auto inComparedType = [compared](Sql value) {
+        return isText(compared) ? asText(std::move(value))
+                                : comparableWith(std::move(value), compared);
+    };
+    subject = inComparedType(std::move(subject));
     std::string text = "CASE";
     FieldType type = FieldType::Unknown;
-    size_t i = 1;
     auto result = [&](const Expr& r) {
         Sql value = expr(r, scope);
         if (type == FieldType::Unknown)
             type = value.type;
         return value.text;
     };
-    for (; i + 1 < e.args.size(); i += 2) {
-        text += " WHEN ";
-        text += subject;
-        text += " IS ";
-        text += expr(*e.args[i], scope).text;
-        text += " THEN ";
-        text += result(*e.args[i + 1]);
+    for (size_t k = 0; k < searches.size(); ++k) {
+        text += " WHEN " + subject.text + " IS " + inComparedType(std::move(searches[k])).text;
+        text += " THEN " + result(*e.args[2 * k + 2]);
     }
-    if (i < e.args.size()) {
-        text += " ELSE ";
-        text += result(*e.args[i]);
-    }
+    if (e.args.size() % 2 == 0)
+        text += " ELSE " + result(*e.args.back());
     text += " END";
     return {std::move(text), type};
 }
@@ -1044,24 +1501,18 @@ Sql Translator::binary(const Expr& e, const Scope* scope) {
         return concat(e, scope);
     if (op == "=" || op == "<" || op == "<=" || op == ">" || op == ">=")
         return comparison(e, scope);
+    if (op == "+" || op == "-" || op == "*" || op == "/")
+        return arithmeticChain(e, scope);
     Sql left = expr(*e.args[0], scope);
     Sql right = expr(*e.args[1], scope);
-    if (op == "/")
-        return {"ora_div(" + left.text + ", " + right.text + ')', FieldType::Float};
-    FieldType type = FieldType::Unknown;
-    if (op == "+") {
-        type = isDate(left.type) || isDate(right.type) ? FieldType::DateTime : FieldType::Float;
-    } else if (op == "-") {
-        type = isDate(left.type) && !isDate(right.type) ? FieldType::DateTime : FieldType::Float;
-    } else if (op == "*") {
-        type = FieldType::Float;
-    }
+    if (op == "<>")
+        makeComparable(left, right);
     std::string text = std::move(left.text);
     text += ' ';
     text += op;
     text += ' ';
     text += right.text;
-    return {std::move(text), type};
+    return {std::move(text)};
 }
 
 // TRUNC(c) compared with a date becomes a range on c itself, which an index
@@ -1092,16 +1543,22 @@ Sql Translator::comparison(const Expr& e, const Scope* scope) {
         const std::string& right = side == 0 ? other.value.text : truncated;
         return {left + ' ' + std::string(op) + ' ' + right};
     }
-    return {expr(*e.args[0], scope).text + ' ' + std::string(op) + ' ' +
-            expr(*e.args[1], scope).text};
+    Sql left = expr(*e.args[0], scope);
+    Sql right = expr(*e.args[1], scope);
+    makeComparable(left, right);
+    return {left.text + ' ' + std::string(op) + ' ' + right.text};
 }
 
 Sql Translator::between(const Expr& e, const Scope* scope) {
     const char* negation = e.negated ? " NOT" : "";
     std::optional<Sql> column = truncatedDateColumn(*e.args[0], scope);
     if (!column) {
-        return {expr(*e.args[0], scope).text + negation + " BETWEEN " +
-                expr(*e.args[1], scope).text + " AND " + expr(*e.args[2], scope).text};
+        Sql subject = expr(*e.args[0], scope);
+        Sql low = expr(*e.args[1], scope);
+        Sql high = expr(*e.args[2], scope);
+        makeComparable(subject, low);
+        makeComparable(subject, high);
+        return {subject.text + negation + " BETWEEN " + low.text + " AND " + high.text};
     }
     DayBounds low = dayBounds(*e.args[1], *column->source, scope);
     DayBounds high = dayBounds(*e.args[2], *column->source, scope);
@@ -1130,7 +1587,7 @@ std::optional<Sql> Translator::truncatedDateColumn(const Expr& e, const Scope* s
 DayBounds Translator::dayBounds(const Expr& e, const Source& column, const Scope* scope) {
     size_t usesBefore = columnUses_.size();
     DayBounds bounds;
-    bounds.value = expr(e, scope);
+    bounds.value = comparableWith(expr(e, scope), FieldType::DateTime);
     bool readsColumnRow = std::find(columnUses_.begin() + usesBefore, columnUses_.end(), &column) !=
                           columnUses_.end();
     bounds.usable = isDate(bounds.value.type) && !readsColumnRow;
@@ -1161,7 +1618,8 @@ Sql Translator::concat(const Expr& e, const Scope* scope) {
     for (auto it = operands.rbegin(); it != operands.rend(); ++it) {
         if (it != operands.rbegin())
             text += ", ";
-        text += expr(**it, scope).text;
+        Sql operand = expr(**it, scope);
+        text += isDate(operand.type) ? asText(std::move(operand)).text : operand.text;
     }
     return {text + ')', FieldType::String};
 }
@@ -1194,49 +1652,19 @@ Sql Translator::scalarSubquery(const Expr& e, const Scope* scope) {
     QuerySql inner = query(*e.query, scope, true);
     if (inner.columns.size() > 1)
         raiseOracleError(913, "too many values");
-    return {'(' + inner.text + ')', inner.columns[0].type};
-}
-
-// Statements other than queries and DML pass through with the schemas taken
-// off the names; TRUNCATE TABLE empties the table.
-Translation passThroughDdl(const std::vector<Token>& all, const std::vector<Token>& significant) {
-    Translation t;
-    t.kind = Translation::Kind::Ddl;
-    if (significant[0].isWord("TRUNCATE")) {
-        size_t n = significant.size();
-        bool simple =
-            n >= 3 && significant[1].isWord("TABLE") &&
-            (n == 3 || (n == 5 && isSchemaWord(significant[2]) && significant[3].isSymbol(".")));
-        if (!simple)
-            raiseUnsupported("TRUNCATE options");
-        t.sql = "DELETE FROM " + upperAscii(significant[n - 1].source);
-        return t;
-    }
-    for (size_t i = 0; i < all.size(); ++i) {
-        const Token& token = all[i];
-        if (isSchemaWord(token) && i + 1 < all.size() && all[i + 1].isSymbol(".")) {
-            ++i;
-        } else if (token.is(Token::Kind::Parameter)) {
-            t.sql += '?' + std::to_string(++t.parameterCount);
-        } else if (!token.is(Token::Kind::Comment)) {
-            t.sql += token.source;
-        }
-    }
-    return t;
-}
-
-bool isPassThroughDdl(const std::vector<Token>& significant) {
-    const Token& first = significant[0];
-    if (SqlParser::isParsedDdl(significant))
-        return false;
-    return first.isWord("CREATE") || first.isWord("DROP") || first.isWord("ALTER") ||
-           first.isWord("TRUNCATE");
+    if (yieldsOneRowAtMost(*e.query))
+        return {'(' + inner.text + ')', inner.columns[0].type};
+    std::string text = "(SELECT ora_single(";
+    appendQuoted(text, inner.columns[0].name);
+    text += ") FROM (" + inner.text + "))";
+    return {std::move(text), inner.columns[0].type};
 }
 
 }  // namespace
 
 Translation translateSql(std::string_view oracleText, Catalog& catalog,
-                         const ServerObjects& objects) {
+                         const ServerObjects& objects, const std::vector<BlockName>& blockNames,
+                         const std::vector<FieldType>& parameterTypes) {
     Tokenized tokenized = tokenize(oracleText);
     if (!tokenized.error.empty())
         throw DatabaseError(tokenized.error, tokenized.errorCode);
@@ -1252,13 +1680,16 @@ Translation translateSql(std::string_view oracleText, Catalog& catalog,
     }
     if (significant.empty())
         raiseOracleError(900, "invalid SQL statement");
-    if (isPassThroughDdl(significant))
-        return passThroughDdl(tokenized.tokens, significant);
+    if (isDdl(significant))
+        return translateDdl(significant);
 
     SqlParser parser(significant);
     ast::Statement statement = parser.parseStatement();
-    Translation t = Translator(significant, catalog, objects).translate(statement);
+    Translator translator(significant, catalog, objects, blockNames, parameters, parameterTypes);
+    Translation t = translator.translate(statement);
     t.parameterCount = parameters;
+    t.parameterTypes = parameterTypes;
+    t.blockReferences = translator.blockReferences();
     return t;
 }
 

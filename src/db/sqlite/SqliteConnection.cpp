@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "db/sqlite/ColumnWrites.h"
 #include "db/sqlite/ConnectionFunctions.h"
 #include "db/sqlite/DeclaredType.h"
 #include "db/sqlite/OracleErrors.h"
@@ -132,6 +134,40 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
     }
 }
 
+FieldType boundType(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Integer:
+        case Value::Kind::Double:
+            return FieldType::Float;
+        case Value::Kind::Text:
+            return value.text().empty() ? FieldType::Unknown : FieldType::String;
+        case Value::Kind::DateTime:
+            return FieldType::DateTime;
+        case Value::Kind::Unassigned:
+        case Value::Kind::Null:
+            break;
+    }
+    return FieldType::Unknown;
+}
+
+std::vector<FieldType> boundTypes(const std::vector<Value>& params) {
+    std::vector<FieldType> types;
+    types.reserve(params.size());
+    for (const Value& value : params)
+        types.push_back(boundType(value));
+    return types;
+}
+
+bool fitsTypes(const std::vector<FieldType>& translated, const std::vector<Value>& params) {
+    const size_t count = std::min(translated.size(), params.size());
+    for (size_t i = 0; i < count; ++i) {
+        const FieldType type = boundType(params[i]);
+        if (type != FieldType::Unknown && type != translated[i])
+            return false;
+    }
+    return true;
+}
+
 // The statement's words and symbols, without a closing ";".
 std::vector<const Token*> significantTokens(const std::vector<Token>& tokens) {
     std::vector<const Token*> significant;
@@ -192,6 +228,43 @@ public:
 private:
     int& depth_;
     std::optional<double>& sysdate_;
+};
+
+bool setsOwnForeignKey(sqlite3* db, const Translation& update) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"from\" FROM pragma_foreign_key_list(?1)", -1, &raw, nullptr);
+    StatementHandle keys(raw);
+    if (!keys)
+        return false;
+    sqlite3_bind_text(raw, 1, update.table.c_str(), -1, SQLITE_STATIC);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        std::string column = upperAscii(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+        if (std::ranges::find(update.setColumns, column) != update.setColumns.end())
+            return true;
+    }
+    return false;
+}
+
+// SQLite reports both sides of a foreign key alike. A delete, or an update
+// that sets none of the table's own foreign key columns, can only have left
+// rows of another table without their parent.
+bool leavesChildRows(sqlite3* db, const Translation& translation) {
+    using Write = Translation::Write;
+    return translation.write == Write::Delete ||
+           (translation.write == Write::Update && !setsOwnForeignKey(db, translation));
+}
+
+template <class T>
+class RestoreOnExit {
+public:
+    explicit RestoreOnExit(T& value) : value_(value), saved_(value) {}
+    ~RestoreOnExit() { value_ = saved_; }
+    RestoreOnExit(const RestoreOnExit&) = delete;
+    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
+
+private:
+    T& value_;
+    T saved_;
 };
 
 class RunScope {
@@ -261,9 +334,19 @@ void SqliteConnection::configure() {
     runInternal("PRAGMA secure_delete = ON");
     runInternal("PRAGMA case_sensitive_like = ON");
     runInternal("CREATE TEMP TABLE DUAL(DUMMY VARCHAR2(1)); INSERT INTO temp.DUAL VALUES ('X')");
-    sequences_ = std::make_unique<Sequences>(db, objects_);
-    registerOracleFunctions(db);
+    const char* file = sqlite3_db_filename(db, "main");
+    onFile_ = file != nullptr && *file != '\0';
+    sequences_ = std::make_unique<Sequences>(db, objects_, onFile_ ? file : "");
+    sqlite3_commit_hook(
+        db,
+        [](void* sequences) {
+            static_cast<Sequences*>(sequences)->committed();
+            return 0;
+        },
+        sequences_.get());
+    registerOracleFunctions(db, nls_);
     registerConnectionFunctions(db, *this);
+    registerColumnWriteFunctions(db, nls_);
 }
 
 void SqliteConnection::runInternal(const std::string& sql) {
@@ -284,12 +367,23 @@ StatementResult SqliteConnection::execute(std::string_view text, const std::vect
             setRole(words);
             return {};
         }
-        statement = learn(text, tokenized.tokens, words);
+        statement = learn(text, tokenized.tokens, words, params);
         statements_.insert(text, statement);
     }
-    switch (statement->kind) {
+    fitTranslation(statement, text, text, {}, params);
+    try {
+        return run(*statement, params);
+    } catch (...) {
+        keepSequencesOfFailedStatement();
+        throw;
+    }
+}
+
+StatementResult SqliteConnection::run(CachedStatement& statement,
+                                      const std::vector<Value>& params) {
+    switch (statement.kind) {
         case CachedStatement::Kind::Block:
-            return runBlock(*this, *statement->block, params);
+            return runBlock(*this, *statement.block, params);
         case CachedStatement::Kind::Commit:
             commit();
             return {};
@@ -299,12 +393,45 @@ StatementResult SqliteConnection::execute(std::string_view text, const std::vect
         case CachedStatement::Kind::Sql:
             break;
     }
-    return runSql(*statement, params);
+    return runSql(statement, params);
+}
+
+// A failed statement outside a transaction took its sequence values back
+// with its changes; they may have been read, so they stay taken.
+void SqliteConnection::keepSequencesOfFailedStatement() {
+    if (statementDepth_ == 0 && sqlite3_get_autocommit(db_.get()))
+        sequences_->keepTaken();
+}
+
+// The translation depends on the block names, so they are part of the key.
+StatementResult SqliteConnection::executeInBlock(std::string_view text,
+                                                 const std::vector<Value>& params,
+                                                 const std::vector<BlockName>& names,
+                                                 const BlockValues& valueOf) {
+    std::string key(text);
+    for (const BlockName& name : names) {
+        key += '\0';
+        key += static_cast<char>('0' + static_cast<int>(name.kind));
+        key += static_cast<char>('0' + static_cast<int>(name.type));
+        key += name.name;
+    }
+    std::shared_ptr<CachedStatement> statement = statements_.find(key);
+    if (statement == nullptr) {
+        statement = std::make_shared<CachedStatement>();
+        statement->translation = translateSql(text, *this, objects_, names, boundTypes(params));
+        statements_.insert(key, statement);
+    }
+    fitTranslation(statement, key, text, names, params);
+    std::vector<Value> values = params;
+    for (const BlockReference& reference : statement->translation.blockReferences)
+        values.push_back(valueOf(reference));
+    return runSql(*statement, values);
 }
 
 std::shared_ptr<CachedStatement> SqliteConnection::learn(std::string_view text,
                                                          const std::vector<Token>& tokens,
-                                                         const std::vector<const Token*>& words) {
+                                                         const std::vector<const Token*>& words,
+                                                         const std::vector<Value>& params) {
     auto statement = std::make_shared<CachedStatement>();
     if (isBlock(tokens)) {
         statement->kind = CachedStatement::Kind::Block;
@@ -314,9 +441,24 @@ std::shared_ptr<CachedStatement> SqliteConnection::learn(std::string_view text,
     } else if (isTransactionEnd(words, "ROLLBACK")) {
         statement->kind = CachedStatement::Kind::Rollback;
     } else {
-        statement->translation = translateSql(text, *this, objects_);
+        statement->translation = translateSql(text, *this, objects_, {}, boundTypes(params));
     }
     return statement;
+}
+
+// Conversions depend on the parameters' types, so values of other types than
+// the translation saw get a translation of their own; a NULL fits any.
+void SqliteConnection::fitTranslation(std::shared_ptr<CachedStatement>& statement,
+                                      std::string_view key, std::string_view text,
+                                      const std::vector<BlockName>& names,
+                                      const std::vector<Value>& params) {
+    if (statement->kind != CachedStatement::Kind::Sql ||
+        fitsTypes(statement->translation.parameterTypes, params))
+        return;
+    auto retyped = std::make_shared<CachedStatement>();
+    retyped->translation = translateSql(text, *this, objects_, names, boundTypes(params));
+    statements_.insert(key, retyped);
+    statement = std::move(retyped);
 }
 
 // SET ROLE name IDENTIFIED BY password. No error names the password.
@@ -354,17 +496,19 @@ StatementResult SqliteConnection::runSql(CachedStatement& statement,
 
     RunScope scope(stmt, reentrant ? nullptr : &statement.running);
     StatementClock clock(statementDepth_, statementSysdate_);
+    RestoreOnExit<uint64_t> outerRow(currentRow_);
     bind(stmt, params);
     StatementResult result;
     result.columns = statement.columns;
     result.rows.reserve(statement.lastRowCount);
     const int columnCount = static_cast<int>(statement.readings.size());
     for (;;) {
+        currentRow_ = ++steps_;
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            raiseStepError();
+            raiseStepError(statement.translation);
         std::vector<Value> row;
         row.reserve(static_cast<size_t>(columnCount));
         for (int column = 0; column < columnCount; ++column) {
@@ -436,14 +580,18 @@ void SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params
         bindValue(stmt, i + 1, params[static_cast<size_t>(i)]);
 }
 
-void SqliteConnection::raiseStepError() {
+void SqliteConnection::raiseStepError(const Translation& translation) {
     if (functionError_)
         std::rethrow_exception(std::exchange(functionError_, nullptr));
-    throw lastOracleError(db_.get());
+    DatabaseError error = lastOracleError(db_.get());
+    if (error.code() == 2291 && leavesChildRows(db_.get(), translation))
+        throw oracleError(2292, "integrity constraint violated - child record found");
+    throw error;
 }
 
 void SqliteConnection::schemaChanged() {
     columnsByTable_.clear();
+    declaredByTable_.clear();
     statements_.clear();
 }
 
@@ -467,19 +615,41 @@ double SqliteConnection::statementSysdate() {
 }
 
 void SqliteConnection::beginBlock() {
+    if (blockDepth_ == 0)
+        beginBlockTransaction();
     runInternal("SAVEPOINT " + savepointName(blockDepth_ + 1));
     ++blockDepth_;
+}
+
+// On a database file a block takes the write lock as it starts, waiting for
+// other sessions as Oracle waits for a lock: a deferred transaction that read
+// first could not write once another process had committed meanwhile.
+void SqliteConnection::beginBlockTransaction() {
+    if (onFile_ && statementDepth_ == 0 && sqlite3_get_autocommit(db_.get())) {
+        runInternal("BEGIN IMMEDIATE");
+        ownsBlockTransaction_ = true;
+    }
+}
+
+void SqliteConnection::endBlockTransaction() {
+    if (blockDepth_ == 0 && std::exchange(ownsBlockTransaction_, false))
+        runInternal("COMMIT");
 }
 
 void SqliteConnection::endBlock(bool succeeded) {
     const std::string savepoint = savepointName(blockDepth_--);
     // SQLite may already have ended the whole transaction on a severe failure.
-    if (sqlite3_get_autocommit(db_.get()))
+    if (sqlite3_get_autocommit(db_.get())) {
+        ownsBlockTransaction_ = false;
         return;
+    }
     try {
-        if (!succeeded)
+        if (!succeeded) {
             runInternal("ROLLBACK TO " + savepoint);
+            sequences_->keepTaken();
+        }
         runInternal("RELEASE " + savepoint);
+        endBlockTransaction();
     } catch (...) {
         abandonBlock(savepoint);
         throw;
@@ -491,6 +661,7 @@ void SqliteConnection::endBlock(bool succeeded) {
 void SqliteConnection::abandonBlock(const std::string& savepoint) {
     if (blockDepth_ == 0) {
         sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        ownsBlockTransaction_ = false;
         return;
     }
     const std::string undo = "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint;
@@ -502,16 +673,30 @@ void SqliteConnection::abandonBlock(const std::string& savepoint) {
 void SqliteConnection::commit() {
     if (!sqlite3_get_autocommit(db_.get()))
         runInternal("COMMIT");
+    ownsBlockTransaction_ = false;
     reopenBlockSavepoints();
 }
 
+// Rolling back to the outermost block's savepoint undoes the whole
+// transaction but keeps the write lock, so the sequence values are written
+// again before anyone else could take them.
 void SqliteConnection::rollback() {
-    if (!sqlite3_get_autocommit(db_.get()))
-        runInternal("ROLLBACK");
+    if (!sqlite3_get_autocommit(db_.get())) {
+        if (blockDepth_ > 0) {
+            runInternal("ROLLBACK TO " + savepointName(1));
+            sequences_->keepTaken();
+            runInternal("COMMIT");
+        } else {
+            runInternal("ROLLBACK");
+        }
+    }
+    ownsBlockTransaction_ = false;
     reopenBlockSavepoints();
 }
 
 void SqliteConnection::reopenBlockSavepoints() {
+    if (blockDepth_ > 0)
+        beginBlockTransaction();
     for (int depth = 1; depth <= blockDepth_; ++depth)
         runInternal("SAVEPOINT " + savepointName(depth));
 }
@@ -523,6 +708,7 @@ std::vector<std::pair<std::string, FieldType>> SqliteConnection::tableColumns(
         return cached->second;
     }
     std::vector<std::pair<std::string, FieldType>> columns;
+    std::vector<std::string> declared;
     // A temporary table hides a main one of the same name.
     for (const char* schema : {"temp", "main"}) {
         StatementHandle stmt = prepare("SELECT name, type FROM pragma_table_info(?1, ?2)", false);
@@ -533,6 +719,7 @@ std::vector<std::pair<std::string, FieldType>> SqliteConnection::tableColumns(
             const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
             columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)),
                                  declaredFieldType(type));
+            declared.emplace_back(type == nullptr ? "" : type);
         }
         if (rc != SQLITE_DONE)
             throw lastOracleError(db_.get());
@@ -540,7 +727,15 @@ std::vector<std::pair<std::string, FieldType>> SqliteConnection::tableColumns(
             break;
     }
     columnsByTable_.emplace(key, columns);
+    declaredByTable_.emplace(key, std::move(declared));
     return columns;
+}
+
+std::vector<std::string> SqliteConnection::declaredTypes(const std::string& table) {
+    const std::string key = upperAscii(table);
+    if (!declaredByTable_.contains(key))
+        tableColumns(key);
+    return declaredByTable_[key];
 }
 
 }  // namespace db::sqlite

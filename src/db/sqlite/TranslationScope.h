@@ -41,4 +41,21 @@ struct Scope {
     std::vector<Source> sources;
 };
 
+// A name the PL/SQL block around a statement offers it. Oracle looks such a
+// name up only where no column of any query block in scope has it.
+struct BlockName {
+    enum class Kind { Value, Boolean, Record };
+    std::string name;  // upper case
+    Kind kind = Kind::Value;
+    FieldType type = FieldType::Unknown;  // a Value's declared type
+};
+
+// A block name a translated statement reads. Its placeholders follow the
+// statement's own parameters: ?P+1 for the first reference, and so on.
+struct BlockReference {
+    size_t name = 0;    // index into the statement's block names
+    std::string field;  // a record's field, upper case
+    bool operator==(const BlockReference&) const = default;
+};
+
 }  // namespace db::sqlite
