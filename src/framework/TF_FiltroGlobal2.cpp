@@ -1,0 +1,355 @@
+#include "framework/TF_FiltroGlobal2.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <map>
+#include <optional>
+
+#include "db/Exceptions.h"
+#include "framework/ComboBoxDelegate.h"
+#include "framework/CriteriaTable.h"
+#include "framework/DatasetTableModel.h"
+#include "framework/FilterLiteral.h"
+#include "framework/MessageBoxService.h"
+
+namespace framework {
+
+namespace {
+
+enum CriteriaColumn { kConector, kCampo, kOperador, kValor1, kValor2 };
+
+const char* const kWhereMarker = "/* Clausula WHERE */";
+const char* const kOrderByMarker = "/* Clausula ORDER BY */";
+
+const std::map<std::string, std::string>& sqlOperators() {
+    static const std::map<std::string, std::string> operators = {
+        {"CONTENDO", "LIKE"},   {"DENTRO", "IN"}, {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
+        {"FINALIZADO", "LIKE"}, {"IGUAL", "="},   {"INICIADO", "LIKE"},  {"MAIOR", ">"},
+        {"MAIOR IGUAL", ">="},  {"MENOR", "<"},   {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
+    };
+    return operators;
+}
+
+// Trim as the platform trims: every character at or below the blank.
+std::string trimmed(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// The last line holding the marker; a marker only on the first line counts as absent.
+std::optional<size_t> lastMarkerLine(const std::vector<std::string>& lines, const char* marker) {
+    for (size_t i = lines.size(); i-- > 0;) {
+        if (lines[i].find(marker) != std::string::npos)
+            return i == 0 ? std::nullopt : std::optional<size_t>(i);
+    }
+    return std::nullopt;
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QSize size) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFixedSize(size);
+    QFont font("MS Sans Serif", 8);
+    font.setBold(true);
+    button->setFont(font);
+    button->setStyleSheet("QToolButton { color: navy; }");
+    return button;
+}
+
+void criteriaError() {
+    messageDlg(QString::fromUtf8("Erro no Critério de Seleção!"), MessageType::Error, Button::Ok);
+}
+
+}  // namespace
+
+const std::vector<std::string>& TF_FiltroGlobal2::operadores() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> sorted;
+        for (const auto& [name, sql] : sqlOperators())
+            sorted.push_back(name);
+        return sorted;
+    }();
+    return names;
+}
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : QDialog(parent) {
+    setObjectName("TF_FiltroGlobal2");
+    setWindowTitle("Filtro");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(602, 309);
+    setFont(QFont("MS Sans Serif", 8));
+    prepareCriteriaTable(Q_Criterio, Upd_Criterio);
+    Q_Criterio.onNewRecord = [this](db::Dataset& rows) {
+        rows.fieldByName("CONECTOR").setAsString("E");
+        rows.fieldByName("OPERADOR").setAsString("IGUAL");
+        rows.fieldByName("CAMPO").setAsString(CampoDefault);
+    };
+    Q_Criterio.beforePost = [](db::Dataset& rows) {
+        const std::string operador = trimmed(rows.fieldByName("OPERADOR").asString());
+        if (operador == "NULO")
+            rows.fieldByName("VALOR1").clear();
+        if (operador != "ENTRE")
+            rows.fieldByName("VALOR2").clear();
+    };
+    Q_Criterio.open();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolbar();
+    buildHeader();
+    buildGrid();
+}
+
+TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
+
+void TF_FiltroGlobal2::buildToolbar() {
+    auto* strip = new QWidget(this);
+    strip->setObjectName("Panel_ToolBar");
+    strip->setFixedHeight(37);
+    strip->setAutoFillBackground(true);
+    strip->setStyleSheet("#Panel_ToolBar { background: white; border-bottom: 1px solid gray; }");
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 5, 4, 5);
+    B_OK = toolButton(strip, "B_OK", "&OK", QSize(76, 25));
+    B_Cancela = toolButton(strip, "B_Cancela", "&Cancela", QSize(76, 25));
+    B_OK->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(B_OK);
+    row->addWidget(B_Cancela);
+    row->addStretch();
+    layout()->addWidget(strip);
+    // Focus on the button first, so an open cell editor hands its value over.
+    connect(B_OK, &QToolButton::clicked, this, [this] {
+        B_OK->setFocus();
+        accept();
+    });
+    connect(B_Cancela, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+void TF_FiltroGlobal2::buildHeader() {
+    auto* header = new QWidget(this);
+    header->setObjectName("Panel_Header");
+    auto* grid = new QHBoxLayout(header);
+    grid->setContentsMargins(6, 4, 6, 2);
+    Label_Criterio = new QLabel(QString::fromUtf8("Critério de Seleção"), header);
+    Label_Criterio->setObjectName("Label_Criterio");
+    QFont bold("MS Sans Serif", 10);
+    bold.setBold(true);
+    Label_Criterio->setFont(bold);
+    grid->addWidget(Label_Criterio);
+    grid->addStretch();
+    B_Inserir = toolButton(header, "B_Inserir", "+", QSize(23, 22));
+    B_Excluir = toolButton(header, "B_Excluir", "-", QSize(23, 22));
+    B_Inserir->setToolTip("Inserir");
+    B_Excluir->setToolTip("Excluir");
+    grid->addWidget(B_Inserir);
+    grid->addWidget(B_Excluir);
+    layout()->addWidget(header);
+    connect(B_Inserir, &QToolButton::clicked, this, [this] {
+        Q_Criterio.append();
+        Q_Criterio.post();
+    });
+    connect(B_Excluir, &QToolButton::clicked, this, [this] {
+        if (!Q_Criterio.isEmpty())
+            Q_Criterio.deleteRecord();
+    });
+}
+
+void TF_FiltroGlobal2::buildGrid() {
+    criteriaModel_ = new DatasetTableModel(Q_Criterio,
+                                           {{"CONECTOR", "", 48},
+                                            {"CAMPO", "Campo", 192},
+                                            {"OPERADOR", "Operador", 105},
+                                            {"VALOR1", "Valor", 114},
+                                            {"VALOR2", "", 114}},
+                                           this);
+    criteriaModel_->setCellEditable(
+        [this](int row, int column) { return rowAllowsEdit(row, column); });
+    DBCtrlGrid1 = new QTableView(this);
+    DBCtrlGrid1->setObjectName("DBCtrlGrid1");
+    DBCtrlGrid1->setModel(criteriaModel_);
+    DBCtrlGrid1->verticalHeader()->hide();
+    DBCtrlGrid1->verticalHeader()->setDefaultSectionSize(29);
+    DBCtrlGrid1->setFixedHeight(8 * 29 + DBCtrlGrid1->horizontalHeader()->sizeHint().height() + 2);
+    DBCtrlGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    QFont font("MS Sans Serif", 8);
+    font.setBold(true);
+    DBCtrlGrid1->setFont(font);
+    DBCtrlGrid1->setStyleSheet("QTableView { color: navy; }");
+    const int widths[] = {48, 192, 105, 114, 114};
+    for (int i = 0; i < 5; ++i)
+        DBCtrlGrid1->setColumnWidth(i, widths[i]);
+    DBCtrlGrid1->setItemDelegateForColumn(kConector, new ComboBoxDelegate({"E", "OU"}, this));
+    fieldList_ = new ComboBoxDelegate({}, this);
+    DBCtrlGrid1->setItemDelegateForColumn(kCampo, fieldList_);
+    QStringList operators;
+    for (const std::string& name : operadores())
+        operators.append(QString::fromStdString(name));
+    DBCtrlGrid1->setItemDelegateForColumn(kOperador, new ComboBoxDelegate(operators, this));
+    criteriaModel_->linkView(*DBCtrlGrid1);
+    layout()->addWidget(DBCtrlGrid1);
+}
+
+bool TF_FiltroGlobal2::rowAllowsEdit(int row, int column) const {
+    if (column != kValor1 && column != kValor2)
+        return true;
+    const std::string operador =
+        trimmed(criteriaModel_->index(row, kOperador).data().toString().toStdString());
+    return column == kValor1 ? operador != "NULO" : operador == "ENTRE";
+}
+
+void TF_FiltroGlobal2::Filtro(db::Query& MTable) {
+    QStringList fields;
+    for (const db::Field& field : MTable.fields())
+        fields.append(QString::fromStdString(field.name()));
+    fieldList_->setItems(fields);
+    CampoDefault = MTable.field(0).name();
+    ParametersValues.clear();
+    for (const db::Param& param : MTable.params())
+        ParametersValues.push_back(param.value());
+
+    if (Q_Criterio.active())
+        Q_Criterio.first();
+    OK = false;
+    if (exec() != QDialog::Accepted)
+        return;
+    struct ClearValues {
+        std::vector<db::Value>& values;
+        ~ClearValues() { values.clear(); }
+    } clearValues{ParametersValues};
+    aplicar(MTable);
+}
+
+void TF_FiltroGlobal2::aplicar(db::Query& MTable) {
+    if (Q_Criterio.state() != db::Dataset::State::Browse)
+        Q_Criterio.post();
+    Q_Criterio.first();
+    std::vector<std::string> lines = MTable.sql().lines();
+    std::vector<std::string> ordering;
+    const std::optional<size_t> wherePosition = lastMarkerLine(lines, kWhereMarker);
+    const std::optional<size_t> orderByPosition = lastMarkerLine(lines, kOrderByMarker);
+    if (orderByPosition) {
+        ordering.assign(lines.begin() + static_cast<std::ptrdiff_t>(*orderByPosition), lines.end());
+        lines.resize(*orderByPosition);
+    }
+    if (wherePosition && *wherePosition < lines.size())
+        lines.resize(*wherePosition);
+    const size_t criteriaStart = lines.size();
+    if (!montarClausula(MTable, lines))
+        return;
+    if (!TestaCriterio(lines, lines.size() > criteriaStart)) {
+        criteriaError();
+        return;
+    }
+    lines.insert(lines.end(), ordering.begin(), ordering.end());
+    MTable.sql().assign(std::move(lines));
+    for (size_t i = 0; i < ParametersValues.size() && i < MTable.params().size(); ++i)
+        MTable.params()[i].setValue(ParametersValues[i]);
+    MTable.open();
+    OK = true;
+}
+
+bool TF_FiltroGlobal2::montarClausula(db::Query& MTable, std::vector<std::string>& lines) {
+    bool first = true;
+    for (Q_Criterio.first(); !Q_Criterio.eof(); Q_Criterio.next()) {
+        const std::string conector = trimmed(Q_Criterio.fieldByName("CONECTOR").asString());
+        const std::string campo = trimmed(Q_Criterio.fieldByName("CAMPO").asString());
+        const std::string operador = trimmed(Q_Criterio.fieldByName("OPERADOR").asString());
+        const auto sqlOperator = sqlOperators().find(operador);
+        std::string valor;
+        try {
+            if (sqlOperator == sqlOperators().end())
+                throw InvalidFilterValue();
+            valor = valorSql(MTable, campo, operador, Q_Criterio.fieldByName("VALOR1").asString(),
+                             Q_Criterio.fieldByName("VALOR2").asString());
+        } catch (const InvalidFilterDate&) {
+            messageDlg(QString::fromUtf8("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
+                       MessageType::Error, Button::Ok);
+            throw db::Abort();
+        } catch (const InvalidFilterValue&) {
+            criteriaError();
+            return false;
+        }
+        const std::string connector = first ? "" : conector == "OU" ? "OR" : "AND";
+        if (first) {
+            lines.push_back(kWhereMarker);
+            lines.push_back("WHERE ");
+        }
+        lines.push_back(connector + "  \"" + campo + "\" " + sqlOperator->second + " " + valor);
+        first = false;
+    }
+    return true;
+}
+
+std::string TF_FiltroGlobal2::valorSql(db::Query& MTable, const std::string& campo,
+                                       const std::string& operador, const std::string& valor1,
+                                       const std::string& valor2) {
+    if (operador == "NULO")
+        return "";
+    const db::Field* field = MTable.findField(campo);
+    if (!field)
+        throw InvalidFilterValue();
+    const db::FieldType type = field->type();
+    if (operador == "DENTRO") {
+        std::string list;
+        const QStringList elements = QString::fromStdString(trimmed(valor1)).split(',');
+        for (const QString& element : elements) {
+            list += (list.empty() ? "" : ",") + filterLiteral(type, trimmed(element.toStdString()));
+        }
+        return "(" + list + ")";
+    }
+    std::string value = trimmed(valor1);
+    if (operador == "CONTENDO")
+        value = "%" + value + "%";
+    else if (operador == "INICIADO")
+        value += "%";
+    else if (operador == "FINALIZADO")
+        value = "%" + value;
+    std::string literal = filterLiteral(type, value);
+    if (operador == "ENTRE")
+        literal += " AND " + filterLiteral(type, trimmed(valor2));
+    return literal;
+}
+
+// The criteria are grouped for the check: appended after an "OR" row, the
+// false condition would bind to that row alone and the check would read rows.
+bool TF_FiltroGlobal2::TestaCriterio(const std::vector<std::string>& lines, bool hasCriteria) {
+    std::vector<std::string> test = lines;
+    if (hasCriteria) {
+        for (size_t i = test.size(); i-- > 0;) {
+            if (test[i] == "WHERE ") {
+                test[i] = "WHERE (";
+                break;
+            }
+        }
+        test.push_back(")");
+        test.push_back("AND 1 = 0");
+    } else {
+        test.push_back("WHERE 1 = 0");
+    }
+    QryTeste.close();
+    QryTeste.sql().assign(std::move(test));
+    for (size_t i = 0; i < ParametersValues.size() && i < QryTeste.params().size(); ++i)
+        QryTeste.params()[i].setValue(ParametersValues[i]);
+    try {
+        QryTeste.open();
+    } catch (const std::exception&) {
+    }
+    const bool opened = QryTeste.active();
+    QryTeste.close();
+    return opened;
+}
+
+}  // namespace framework
