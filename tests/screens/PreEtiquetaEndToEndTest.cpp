@@ -1,0 +1,146 @@
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <chrono>
+#include <regex>
+
+#include "LibraryFixture.h"
+#include "ScreenDriver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Columns of the product list and of the overview's counts, as the screens lay them out.
+constexpr int kSel = 0;
+constexpr int kGerar = 9;
+constexpr int kImpressos = 10;
+constexpr int kGeradasHoje = 7;
+
+QString cell(QAbstractItemModel& model, int row, int column) {
+    return model.index(row, column).data().toString();
+}
+
+// The sum of a column of the overview's counts (read through the grid's model).
+int sumOfCounts(int column) {
+    QAbstractItemModel* counts =
+        ScreenDriver::control<QAbstractItemModel>("F_PreEtiqueta", "cxGrid1DBTableView1");
+    int sum = 0;
+    for (int row = 0; row < counts->rowCount(); ++row)
+        sum += counts->index(row, column).data().toString().remove('.').toInt();
+    return sum;
+}
+
+QAbstractItemModel* model(const char* window, const char* name) {
+    return ScreenDriver::control<QAbstractItemModel>(window, name);
+}
+
+void click(const char* window, const char* button) {
+    ScreenDriver::control<QToolButton>(window, button)->click();
+}
+
+bool visible(const char* window) {
+    return ScreenDriver::window(window) != nullptr;
+}
+
+class PreEtiquetaEndToEnd : public LibraryFixture {
+protected:
+    // Opens the overview modally and runs the driver's steps inside it.
+    void runOverview(ScreenDriver& driver) {
+        driver.then([] { return !visible("F_PreEtiqueta"); }, [] {});
+        exPreEtiqueta(0, 1);
+        EXPECT_TRUE(driver.finished());
+    }
+
+    // Ticks the products of `rows`, each with its count to generate, prints,
+    // confirms, and closes the product screen once every label arrived.
+    void printProducts(ScreenDriver& driver, const std::vector<std::pair<int, int>>& rows,
+                       size_t labels, QStringList& printed) {
+        driver.then([] { return visible("F_PreEtiqueta"); },
+                    [] { click("F_PreEtiqueta", "B_Pesquisa_Principal"); });
+        driver.then([] { return visible("F_PreEtiquetaProduto"); },
+                    [] {
+                        ScreenDriver::control<QLineEdit>("F_PreEtiquetaProduto", "edtmargem")
+                            ->setText("10");
+                        click("F_PreEtiquetaProduto", "btnatualizar");
+                    });
+        driver.then([rows] {
+            QAbstractItemModel* list = model("F_PreEtiquetaProduto", "cxGrid1DBTableView1");
+            for (auto [row, count] : rows) {
+                list->setData(list->index(row, kSel), "1", Qt::EditRole);
+                list->setData(list->index(row, kGerar), QString::number(count), Qt::EditRole);
+            }
+            click("F_PreEtiquetaProduto", "B_Print");
+        });
+        driver.then([this, labels] { return printer->storedCount() >= labels; },
+                    [rows, &printed] {
+                        QAbstractItemModel* list =
+                            model("F_PreEtiquetaProduto", "cxGrid1DBTableView1");
+                        for (auto [row, count] : rows)
+                            printed << cell(*list, row, kImpressos);
+                        click("F_PreEtiquetaProduto", "B_Sair");
+                    });
+    }
+};
+
+TEST_F(PreEtiquetaEndToEnd, ProductPrelabelsAreRecordedAndPrintedInOrder) {
+    ScreenDriver driver;
+    QString port;
+    int generatedBefore = 0;
+    int generatedAfter = 0;
+    QStringList printed;
+    driver.then(
+        [] { return visible("F_PreEtiqueta"); },
+        [&port, &generatedBefore] {
+            port = ScreenDriver::control<QComboBox>("F_PreEtiqueta", "ComboBox1")->currentText();
+            generatedBefore = sumOfCounts(kGeradasHoje);
+        });
+    printProducts(driver, {{0, 2}, {1, 1}}, 3, printed);
+    driver.then([] { return !visible("F_PreEtiquetaProduto"); },
+                [&generatedAfter] {
+                    generatedAfter = sumOfCounts(kGeradasHoje);
+                    click("F_PreEtiqueta", "B_Sair");
+                });
+    runOverview(driver);
+
+    EXPECT_EQ(port.toStdString(), printer->address());
+    EXPECT_EQ(driver.messages,
+              QStringList({"Deseja enviar os dados para impressora?", "Impressão finalizada"}));
+    EXPECT_EQ(printed, QStringList({"2", "1"}));
+    const auto recorded = rows(
+        "select id_pre_etiqueta, sequencial_produto, id_linha_producao, nvl(id_alfa, '-')"
+        "  from vorna_pcp.pre_etiqueta"
+        " where trunc(data_criacao) = trunc(sysdate) and id_linha_producao = 1"
+        " order by id_pre_etiqueta");
+    ASSERT_EQ(recorded.size(), 3u);
+    ASSERT_TRUE(printer->waitForStored(3, 10s));
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        const std::string id = recorded[i].substr(0, recorded[i].find('|'));
+        EXPECT_NE(printer->stored(i + 1).find(id), std::string::npos)
+            << "label " << i + 1 << " lacks pre-label " << id;
+        EXPECT_NE(printer->stored(i + 1).find("^XA"), std::string::npos);
+        EXPECT_NE(recorded[i].find("|1|-"), std::string::npos) << recorded[i];
+    }
+    EXPECT_EQ(generatedAfter - generatedBefore, 3);
+}
+
+TEST_F(PreEtiquetaEndToEnd, BlankPortRefusesBothScreens) {
+    ScreenDriver driver;
+    driver.then(
+        [] { return visible("F_PreEtiqueta"); },
+        [] {
+            ScreenDriver::control<QComboBox>("F_PreEtiqueta", "ComboBox1")->setCurrentText("");
+            click("F_PreEtiqueta", "B_Pesquisa_Principal");
+            click("F_PreEtiqueta", "B_Filtro");
+        });
+    driver.then([] { click("F_PreEtiqueta", "B_Sair"); });
+    runOverview(driver);
+    EXPECT_EQ(driver.messages, QStringList({"A porta de impressão não foi selecionada!",
+                                            "A porta de impressão não foi selecionada!"}));
+    EXPECT_TRUE(rows("select 1 from vorna_pcp.pre_etiqueta where trunc(data_criacao) = "
+                     "trunc(sysdate) and usuario_criacao = user")
+                    .empty());
+}
+
+}  // namespace
