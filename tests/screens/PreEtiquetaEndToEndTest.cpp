@@ -46,9 +46,12 @@ bool visible(const char* window) {
 
 class PreEtiquetaEndToEnd : public LibraryFixture {
 protected:
+    std::string maxPrelabelId() {
+        return rows("select nvl(max(id_pre_etiqueta), 0) from vorna_pcp.pre_etiqueta").at(0);
+    }
+
     // Opens the overview modally and runs the driver's steps inside it.
     void runOverview(ScreenDriver& driver) {
-        driver.then([] { return !visible("F_PreEtiqueta"); }, [] {});
         exPreEtiqueta(0, 1);
         EXPECT_TRUE(driver.finished());
     }
@@ -85,6 +88,7 @@ protected:
 };
 
 TEST_F(PreEtiquetaEndToEnd, ProductPrelabelsAreRecordedAndPrintedInOrder) {
+    const std::string lastBefore = maxPrelabelId();
     ScreenDriver driver;
     QString port;
     int generatedBefore = 0;
@@ -111,8 +115,8 @@ TEST_F(PreEtiquetaEndToEnd, ProductPrelabelsAreRecordedAndPrintedInOrder) {
     const auto recorded = rows(
         "select id_pre_etiqueta, sequencial_produto, id_linha_producao, nvl(id_alfa, '-')"
         "  from vorna_pcp.pre_etiqueta"
-        " where trunc(data_criacao) = trunc(sysdate) and id_linha_producao = 1"
-        " order by id_pre_etiqueta");
+        " where id_pre_etiqueta > " +
+        lastBefore + " order by id_pre_etiqueta");
     ASSERT_EQ(recorded.size(), 3u);
     ASSERT_TRUE(printer->waitForStored(3, 10s));
     for (size_t i = 0; i < recorded.size(); ++i) {
@@ -126,6 +130,7 @@ TEST_F(PreEtiquetaEndToEnd, ProductPrelabelsAreRecordedAndPrintedInOrder) {
 }
 
 TEST_F(PreEtiquetaEndToEnd, BlankPortRefusesBothScreens) {
+    const std::string lastBefore = maxPrelabelId();
     ScreenDriver driver;
     driver.then(
         [] { return visible("F_PreEtiqueta"); },
@@ -138,9 +143,7 @@ TEST_F(PreEtiquetaEndToEnd, BlankPortRefusesBothScreens) {
     runOverview(driver);
     EXPECT_EQ(driver.messages, QStringList({"A porta de impressão não foi selecionada!",
                                             "A porta de impressão não foi selecionada!"}));
-    EXPECT_TRUE(rows("select 1 from vorna_pcp.pre_etiqueta where trunc(data_criacao) = "
-                     "trunc(sysdate) and usuario_criacao = user")
-                    .empty());
+    EXPECT_EQ(maxPrelabelId(), lastBefore);
 }
 
 }  // namespace
