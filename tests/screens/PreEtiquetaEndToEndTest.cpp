@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <chrono>
 #include <regex>
+#include <set>
 
 #include "LibraryFixture.h"
 #include "ScreenDriver.h"
@@ -144,6 +145,98 @@ TEST_F(PreEtiquetaEndToEnd, BlankPortRefusesBothScreens) {
     EXPECT_EQ(driver.messages, QStringList({"A porta de impressão não foi selecionada!",
                                             "A porta de impressão não foi selecionada!"}));
     EXPECT_EQ(maxPrelabelId(), lastBefore);
+}
+
+TEST_F(PreEtiquetaEndToEnd, PiecesAndOrderModeWithAlphanumericIds) {
+    const std::string lastBefore = maxPrelabelId();
+    ScreenDriver driver;
+    QString generate;
+    QStringList printed;
+    driver.then([] { return visible("F_PreEtiqueta"); },
+                [] {
+                    auto* lines =
+                        ScreenDriver::control<QComboBox>("F_PreEtiqueta", "DBLookupComboBox1");
+                    const int line7 = lines->findText("Linha 07", Qt::MatchStartsWith);
+                    lines->setCurrentIndex(line7);
+                    emit lines->activated(line7);
+                    click("F_PreEtiqueta", "B_Pesquisa_Principal");
+                });
+    driver.then([] { return visible("F_PreEtiquetaProduto"); },
+                [] { click("F_PreEtiquetaProduto", "btnatualizar"); });
+    driver.then([&generate] {
+        // The piece rows of the latest earlier day were copied with no labels.
+        QAbstractItemModel* pieces = model("F_PreEtiquetaProduto", "view_QtdePecas");
+        ASSERT_EQ(pieces->rowCount(), 2);
+        pieces->setData(pieces->index(0, 1), "2", Qt::EditRole);
+        pieces->setData(pieces->index(1, 1), "1", Qt::EditRole);
+        QAbstractItemModel* list = model("F_PreEtiquetaProduto", "cxGrid1DBTableView1");
+        generate = cell(*list, 0, kGerar);
+        list->setData(list->index(0, kSel), "1", Qt::EditRole);
+        click("F_PreEtiquetaProduto", "B_Print");
+    });
+    driver.then([this] { return printer->storedCount() >= 3; },
+                [&printed] {
+                    printed << cell(*model("F_PreEtiquetaProduto", "cxGrid1DBTableView1"), 0,
+                                    kImpressos);
+                    click("F_PreEtiquetaProduto", "B_Sair");
+                });
+    driver.then([] { return !visible("F_PreEtiquetaProduto"); },
+                [] { click("F_PreEtiqueta", "B_Sair"); });
+    runOverview(driver);
+
+    EXPECT_EQ(generate, "3");
+    EXPECT_EQ(printed, QStringList({"3"}));
+    const auto recorded = rows(
+        "select id_pre_etiqueta, pecas, quantidade_pecas, length(id_alfa), id_tabela_pcp"
+        "  from vorna_pcp.pre_etiqueta where id_pre_etiqueta > " +
+        lastBefore + " order by id_pre_etiqueta");
+    ASSERT_EQ(recorded.size(), 3u);
+    std::multiset<std::string> pieces;
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        const std::string id = recorded[i].substr(0, recorded[i].find('|'));
+        pieces.insert(recorded[i].substr(id.size() + 1,
+                                         recorded[i].find('|', id.size() + 1) - id.size() - 1));
+        EXPECT_NE(recorded[i].find("|7|701"), std::string::npos) << recorded[i];
+        EXPECT_NE(printer->stored(i + 1).find(id), std::string::npos) << "label " << i + 1;
+    }
+    EXPECT_EQ(pieces, (std::multiset<std::string>{"4", "6", "6"}));
+}
+
+TEST_F(PreEtiquetaEndToEnd, QuantityRowsArePrintedAndMarkedSent) {
+    const std::string lastBefore = maxPrelabelId();
+    ScreenDriver driver;
+    bool printBlockedWhileTyping = false;
+    QString status;
+    driver.then([] { return visible("F_PreEtiqueta"); },
+                [] { click("F_PreEtiqueta", "B_Filtro"); });
+    driver.then([] { return visible("F_PreEtiquetaQuantidade"); },
+                [&printBlockedWhileTyping] {
+                    QAbstractItemModel* rows =
+                        model("F_PreEtiquetaQuantidade", "cxGrid1DBTableView1");
+                    rows->setData(rows->index(0, 0), "12", Qt::EditRole);
+                    printBlockedWhileTyping =
+                        !ScreenDriver::control<QToolButton>("F_PreEtiquetaQuantidade", "B_Print")
+                             ->isEnabled();
+                    rows->setData(rows->index(0, 1), "5", Qt::EditRole);
+                    click("F_PreEtiquetaQuantidade", "B_Print");
+                });
+    driver.then([this] { return printer->storedCount() >= 1; },
+                [&status] {
+                    status = cell(*model("F_PreEtiquetaQuantidade", "cxGrid1DBTableView1"), 0, 2);
+                    click("F_PreEtiquetaQuantidade", "B_Sair");
+                });
+    driver.then([] { return !visible("F_PreEtiquetaQuantidade"); },
+                [] { click("F_PreEtiqueta", "B_Sair"); });
+    runOverview(driver);
+
+    EXPECT_TRUE(printBlockedWhileTyping);
+    EXPECT_EQ(status, "Enviado");
+    EXPECT_EQ(driver.messages,
+              QStringList({"Deseja enviar os dados para impressora?", "Impressão finalizada"}));
+    ASSERT_TRUE(printer->waitForStored(1, 10s));
+    EXPECT_NE(printer->stored(1).find("12"), std::string::npos) << printer->stored(1);
+    EXPECT_EQ(maxPrelabelId(), lastBefore);
+    EXPECT_TRUE(rows("select 1 from vorna.clausula_in").empty());
 }
 
 }  // namespace
