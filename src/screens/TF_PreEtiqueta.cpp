@@ -27,8 +27,8 @@ TF_PreEtiqueta* F_PreEtiqueta = nullptr;
 
 namespace {
 
-constexpr int kColunaOrdem = 5;
-constexpr int kColunaFamilia = 4;
+constexpr int kColunaOrdem = 2;
+constexpr int kColunaFamilia = 10;
 
 }  // namespace
 
@@ -40,6 +40,8 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* parent) : TF_EntryGrid5(parent) {
     B_Pesquisa_Principal->setProperty("baseCaption", B_Pesquisa_Principal->text());
     B_Pesquisa_Principal->show();
     B_Filtro->setText("Etiqueta Quantidade");
+    for (QToolButton* button : {B_Pesquisa_Principal, B_Filtro})
+        button->setFixedWidth(130);
     B_Filtro->setEnabled(false);
     connect(B_Pesquisa_Principal, &QToolButton::clicked, this,
             [this] { framework::runGuarded([this] { B_Pesquisa_PrincipalClick(); }); });
@@ -126,19 +128,20 @@ void TF_PreEtiqueta::buildGrid() {
     const auto contagem = [](const char* field, const char* caption) {
         return framework::GridColumn{field, QString::fromUtf8(caption), 90};
     };
+    // The group headers take the first column, so the hidden columns go last.
     cxGrid1DBTableView1 = new framework::DatasetTableModel(
         MainTable,
-        {{"SEQUENCIAL_PRODUTO", "", 0, false},
-         {"CODIGO_PRODUTO", "Produto", 80},
+        {{"CODIGO_PRODUTO", "Produto", 80},
          {"DESC_PRODUTO", QString::fromUtf8("Descrição"), 260},
-         {"CODIGO_FAMILIA", "", 0, false},
-         {"DESC_FAMILIA", QString::fromUtf8("Família"), 0, false},
          {"ID_TABELA_PCP", QString::fromUtf8("Ordem Produção"), 160},
          contagem("SOBRAS", "Sobra"),
          contagem("GERADAS_HOJE", "Geradas Hoje"),
          contagem("CONSUMIDAS", "Consumidas"),
          contagem("TOTAL", "Total"),
-         contagem("SALDO", "Saldo")},
+         contagem("SALDO", "Saldo"),
+         {"SEQUENCIAL_PRODUTO", "", 0, false},
+         {"CODIGO_FAMILIA", "", 0, false},
+         {"DESC_FAMILIA", QString::fromUtf8("Família"), 0, false}},
         this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setReadOnly(true);
@@ -150,9 +153,13 @@ void TF_PreEtiqueta::buildGrid() {
     cxGrid1->setItemDelegate(new framework::NumberFormatDelegate(
         [](double value) { return formatarInteiroAgrupado(value); }, cxGrid1));
     cxGrid1->header()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int column : {0, 3, kColunaFamilia})
+    for (int column : {8, 9, kColunaFamilia})
         cxGrid1->setColumnHidden(column, true);
-    connect(grupos_, &QAbstractItemModel::modelReset, cxGrid1, &QTreeView::expandAll);
+    connect(grupos_, &QAbstractItemModel::modelReset, cxGrid1, [this] {
+        for (int group = 0; group < grupos_->rowCount(); ++group)
+            cxGrid1->setFirstColumnSpanned(group, QModelIndex(), true);
+        cxGrid1->expandAll();
+    });
     Panel_Client->layout()->addWidget(cxGrid1);
 }
 

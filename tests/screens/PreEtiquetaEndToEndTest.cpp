@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 constexpr int kSel = 0;
 constexpr int kGerar = 9;
 constexpr int kImpressos = 10;
-constexpr int kGeradasHoje = 7;
+constexpr int kGeradasHoje = 4;
 
 QString cell(QAbstractItemModel& model, int row, int column) {
     return model.index(row, column).data().toString();
