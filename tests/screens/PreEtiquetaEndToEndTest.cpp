@@ -239,4 +239,34 @@ TEST_F(PreEtiquetaEndToEnd, QuantityRowsArePrintedAndMarkedSent) {
     EXPECT_TRUE(rows("select 1 from vorna.clausula_in").empty());
 }
 
+// Overview windows shown now, in creation order.
+std::vector<QWidget*> overviews() {
+    std::vector<QWidget*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == "F_PreEtiqueta" && top->isVisible())
+            shown.push_back(top);
+    }
+    return shown;
+}
+
+TEST_F(PreEtiquetaEndToEnd, NonModalScreensStayOpenInTheSessionLanguage) {
+    // The fixture's DBSync consumed the session rows; these ask for English.
+    session->escreverParametrosSessao(3);
+    dbSync(0, session->handle(), 0);
+    exPreEtiqueta(0, 0);
+    exPreEtiqueta(0, 0);
+    QApplication::processEvents();
+    const auto shown = overviews();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->findChild<QToolButton*>("B_Sair")->text(), "E&xit");
+
+    // A second DBSync without new session rows falls back to Portuguese.
+    dbSync(0, session->handle(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(shown[1]->findChild<QToolButton*>("B_Sair")->text(), "&Sair");
+    EXPECT_TRUE(rows("select name from vorna.vorna_session where name like '*BDE*%'").empty());
+    for (QWidget* screen : shown)
+        screen->close();
+}
+
 }  // namespace
