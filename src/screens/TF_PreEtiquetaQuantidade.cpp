@@ -87,7 +87,6 @@ void TF_PreEtiquetaQuantidade::FormShow() {
 
 void TF_PreEtiquetaQuantidade::FormClose() {
     TF_EntryGrid5::FormClose();
-    MainTable.cancel();
     limparClausula();
 }
 
