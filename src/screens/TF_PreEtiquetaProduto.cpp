@@ -1,6 +1,7 @@
 #include "screens/TF_PreEtiquetaProduto.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -631,6 +632,9 @@ void TF_PreEtiquetaProduto::enviarEtiqueta(double idPreEtiqueta, int pecas, bool
     if (modoOrdem())
         etq.idTabelaPcp = db::Value(ordemEscolhida());
     labels::TGeraEtiquetaTesteira::CriarEtq(etq, false);
+    // A long run keeps the window painted and the workers' hand-overs
+    // served; the operator's input waits for the end of the run.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 double TF_PreEtiquetaProduto::gerarEtiqueta() {
