@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and makes the demo plant database in demo/.
-# The pre-label screens will open on it once they exist; until then it shows
-# the demo plant's production lines through plantdb.
+# Sets everything up, builds, makes the demo plant database in demo/ (once:
+# a second run keeps the pre-labels printed before) and opens the pre-label
+# screens on it, printing to a capture printer whose labels land in
+# demo/labels/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -27,5 +28,28 @@ export PREETIQUETA_SETTINGS="$settings"
 plantdb="${BUILD_DIR:-$root/build}/apps/plantdb/plantdb"
 "$plantdb" init "$demo/plant.db" --demo
 echo "Demo plant database: $demo/plant.db (settings: $settings)"
-"$plantdb" sql "$demo/plant.db" \
-  "select id_linha_producao, descricao from vorna_pcp.linha_producao where ativa = 1 order by descricao"
+build="${BUILD_DIR:-$root/build}"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display to open the screens on; run it under a virtual display: xvfb-run -a $0"
+  exit 1
+fi
+
+labels="$demo/labels"
+mkdir -p "$labels"
+printer_log="$demo/capture-printer.log"
+"$build/apps/capture-printer/capture-printer" "$labels" >"$printer_log" 2>&1 &
+printer_pid=$!
+trap 'kill "$printer_pid" 2>/dev/null || true; wait "$printer_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  grep -q '^listening on ' "$printer_log" && break
+  sleep 0.1
+done
+address=$(sed -n 's/^listening on //p' "$printer_log")
+[ -n "$address" ] || { echo "The capture printer did not start: $(cat "$printer_log")"; exit 1; }
+
+# The screens read their default port from PORT.INI in the current folder.
+cd "$demo"
+printf 'PORTA1=%s\r\n' "$address" >PORT.INI
+echo "Labels printed to port $address are stored as files in $labels"
+"$build/bin/preetiqueta-host" --database "$demo/plant.db"
+echo "Printed labels: $(find "$labels" -name '*.prn' | wc -l) files in $labels"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/Connection.h"
+#include "host/DeploymentSettings.h"
+
+namespace db {
+class Connection;
+}
+
+namespace preetiquetahost {
+
+// Creates the plant schema and the demo plant in the file unless it already
+// has production lines; pre-labels printed before are kept.
+void prepararPlantaDemo(const std::string& file, const QString& rolePassword);
+
+// The host's own connection, set up as a plant's host does before it hands
+// it over: the role, the session's national-language settings and the
+// company. Its session rows carry the connection parameters and the
+// language, never the password (the connection handed over is already open).
+class HostSession {
+public:
+    HostSession(const std::string& file, const std::string& user,
+                const host::DeploymentSettings& settings);
+    ~HostSession();
+
+    void escreverParametrosSessao(int language);
+    db::ConnectionHandle handle() const;
+
+private:
+    void run(const std::string& statement);
+    std::shared_ptr<db::Connection> connection_;
+    std::string file_;
+    std::string user_;
+};
+
+}  // namespace preetiquetahost

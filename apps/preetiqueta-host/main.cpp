@@ -1,0 +1,94 @@
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "db/Connection.h"
+#include "host/DeploymentSettings.h"
+
+namespace {
+
+using DBSyncFunction = void (*)(int32_t, db::ConnectionHandle, int32_t);
+using ExFunction = void (*)(int32_t, uint8_t);
+using LibExitFunction = void (*)();
+
+// The library lies next to this program.
+std::string caminhoBiblioteca() {
+    if (const char* path = std::getenv("PREETIQUETA_LIBRARY"))
+        return path;
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libpreetiqueta.so")
+        .string();
+}
+
+template <typename Function>
+Function exportado(void* library, const char* name) {
+    void* symbol = dlsym(library, name);
+    if (!symbol)
+        throw std::runtime_error(std::string("the library does not export ") + name);
+    return reinterpret_cast<Function>(symbol);
+}
+
+preetiquetahost::HostOptions defaultsFrom(const host::DeploymentSettings& settings) {
+    preetiquetahost::HostOptions defaults;
+    defaults.database = settings.serverName.toStdString();
+    defaults.user = settings.userName.isEmpty() ? "VORNA" : settings.userName.toStdString();
+    const QSettings file(host::DeploymentSettings::filePath(), QSettings::IniFormat);
+    const int language = file.value("language", 1).toInt();
+    defaults.language = language >= 1 && language <= 3 ? language : 1;
+    return defaults;
+}
+
+int run(const preetiquetahost::HostOptions& options, const host::DeploymentSettings& settings) {
+    if (options.demo)
+        preetiquetahost::prepararPlantaDemo(options.database, settings.rolePassword);
+    else if (!std::filesystem::is_regular_file(options.database))
+        throw std::runtime_error(options.database + ": no such plant database file");
+    preetiquetahost::HostSession session(options.database, options.user, settings);
+
+    void* library = dlopen(caminhoBiblioteca().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        throw std::runtime_error(dlerror());
+    const auto dbSync = exportado<DBSyncFunction>(library, "DBSync");
+    const auto exPreEtiqueta = exportado<ExFunction>(library, "Ex_F_PreEtiqueta");
+    const auto libExit = exportado<LibExitFunction>(library, "LibExit");
+
+    session.escreverParametrosSessao(options.language);
+    dbSync(0, session.handle(), 0);
+    exPreEtiqueta(0, options.modal ? 1 : 0);
+    if (!options.modal)
+        QCoreApplication::exec();
+    libExit();
+    dlclose(library);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const host::DeploymentSettings settings = host::DeploymentSettings::load();
+    preetiquetahost::HostOptions options;
+    try {
+        options = preetiquetahost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                                    defaultsFrom(settings));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "preetiqueta-host: " << e.what() << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << preetiquetahost::hostUsage();
+        return 0;
+    }
+    try {
+        return run(options, settings);
+    } catch (const std::exception& e) {
+        std::cerr << "preetiqueta-host: " << e.what() << "\n";
+        return 1;
+    }
+}

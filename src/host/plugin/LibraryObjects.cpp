@@ -1,0 +1,60 @@
+#include "host/plugin/LibraryObjects.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "errors/TF_Erro.h"
+#include "errors/TF_MensagemPadrao.h"
+#include "framework/HandlerGuard.h"
+#include "framework/QtApplication.h"
+#include "framework/QtUiHandOver.h"
+#include "host/DataModuleLibrary.h"
+#include "host/UiHandOver.h"
+#include "host/plugin/LabelJobsDrain.h"
+
+namespace plugin {
+
+errors::TF_Erro* F_Erro = nullptr;
+
+namespace {
+
+std::vector<QPointer<QWidget>>& telasNaoModais() {
+    static std::vector<QPointer<QWidget>> screens;
+    return screens;
+}
+
+template <typename Object>
+void liberar(Object*& reference) {
+    std::unique_ptr<Object> object(reference);
+    reference = nullptr;
+}
+
+}  // namespace
+
+void iniciarBiblioteca() {
+    if (host::DataModule_Library)
+        return;
+    framework::ensureApplication();
+    host::installUiHandOver(std::make_shared<framework::QtUiHandOver>());
+    errors::installMensagemPadrao();
+    F_Erro = new errors::TF_Erro();
+    host::DataModule_Library = new host::TDataModule_Library();
+}
+
+void guardarTelaNaoModal(QWidget* screen) {
+    telasNaoModais().emplace_back(screen);
+}
+
+void liberarBiblioteca() {
+    aguardarTrabalhosEtiqueta();
+    for (QPointer<QWidget>& screen : telasNaoModais())
+        delete screen.data();
+    telasNaoModais().clear();
+    framework::installErrorHandler(nullptr);
+    liberar(F_Erro);
+    liberar(host::DataModule_Library);
+}
+
+}  // namespace plugin

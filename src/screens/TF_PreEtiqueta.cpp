@@ -1,0 +1,247 @@
+#include "screens/TF_PreEtiqueta.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "db/Exceptions.h"
+#include "framework/DatasetTableModel.h"
+#include "framework/GroupingModel.h"
+#include "framework/HandlerGuard.h"
+#include "framework/MessageBoxService.h"
+#include "framework/NumberFormatDelegate.h"
+#include "screens/NumeroFormatado.h"
+#include "screens/PortaPadrao.h"
+#include "screens/PreEtiquetaStatements.h"
+#include "screens/TF_PreEtiquetaProduto.h"
+#include "screens/TF_PreEtiquetaQuantidade.h"
+
+namespace screens {
+
+TF_PreEtiqueta* F_PreEtiqueta = nullptr;
+
+namespace {
+
+constexpr int kColunaOrdem = 2;
+constexpr int kColunaFamilia = 10;
+
+}  // namespace
+
+TF_PreEtiqueta::TF_PreEtiqueta(QWidget* parent) : TF_EntryGrid5(parent) {
+    setObjectName("F_PreEtiqueta");
+    setWindowTitle(QString::fromUtf8("Pré Etiqueta"));
+    resize(1060, 601 + 41);
+    B_Pesquisa_Principal->setText("Etiqueta Produto");
+    B_Pesquisa_Principal->setProperty("baseCaption", B_Pesquisa_Principal->text());
+    B_Pesquisa_Principal->show();
+    B_Filtro->setText("Etiqueta Quantidade");
+    for (QToolButton* button : {B_Pesquisa_Principal, B_Filtro})
+        button->setFixedWidth(130);
+    B_Filtro->setEnabled(false);
+    connect(B_Pesquisa_Principal, &QToolButton::clicked, this,
+            [this] { framework::runGuarded([this] { B_Pesquisa_PrincipalClick(); }); });
+
+    Q_Empresa.sql().assign({
+        "select l.id_linha_producao,",
+        "       l.codigo_empresa,",
+        "       l.descricao,",
+        "       l.codigo_almoxarifado_producao,",
+        "       l.FORNECEDOR_ESTEIRA_AUTOMAT,",
+        "       l.UTILIZA_ESTEIRA_AUTOMATIZADA,",
+        "       l.INFORMAR_QTDE_PECAS,",
+        "       l.ID_LAYOUT_PRE_ETQ_PRODUTO,",
+        "       l.ID_LAYOUT_PRE_ETQ_QUANTIDADE,",
+        "       l.UTILIZA_PRE_ETQ_QUANTIDADE,",
+        "       l.PRE_ETIQUETA_QTD_PRODUTOS,",
+        "       l.PRE_ETIQUETA_IDALFANUMERICO,",
+        "       l.PRE_ETIQUETA_ID_TABELA_PCP",
+        "  from vorna_pcp.linha_producao l,",
+        "       vorna_fis.empresa e",
+        " where l.codigo_empresa = e.codigo_empresa",
+        "   and l.ativa = 1",
+        "   and l.UTILIZA_ESTEIRA_AUTOMATIZADA = 1",
+        "   and l.codigo_empresa in (select codigo_empresa from vorna.empresas_permitidas)",
+        "   and exists (select 1",
+        "                 from vorna_pcp.usuario_linha_producao u",
+        "                where u.id_linha_producao = l.id_linha_producao",
+        "                  and u.usuario = trim(user))",
+        " order by l.descricao",
+    });
+    Q_Empresa.afterScroll = [this](db::Dataset&) { Q_EmpresaAfterScroll(); };
+
+    MainTable.sql().assign(preEtiquetaCountsSql());
+    MainTable.params().setAll("id_linha_producao", db::Value::null());
+
+    buildSelectionPanel();
+    buildGrid();
+
+    F_PreEtiquetaQuantidade = new TF_PreEtiquetaQuantidade(*this);
+    F_PreEtiquetaProduto = new TF_PreEtiquetaProduto(*this);
+}
+
+TF_PreEtiqueta::~TF_PreEtiqueta() {
+    MainTable.close();
+    delete F_PreEtiquetaQuantidade;
+    delete F_PreEtiquetaProduto;
+    if (F_PreEtiqueta == this)
+        F_PreEtiqueta = nullptr;
+}
+
+void TF_PreEtiqueta::buildSelectionPanel() {
+    auto* layout = new QVBoxLayout(Panel_Client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(Panel_Client);
+    panel->setObjectName("Panel1");
+    panel->setFixedHeight(59);
+    auto* row = new QHBoxLayout(panel);
+    auto* linha = new QLabel(QString::fromUtf8("Linha Produção"), panel);
+    linha->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBLookupComboBox1 = new QComboBox(panel);
+    DBLookupComboBox1->setObjectName("DBLookupComboBox1");
+    DBLookupComboBox1->setMinimumWidth(300);
+    auto* porta = new QLabel("Porta", panel);
+    porta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ComboBox1 = new QComboBox(panel);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setEditable(true);
+    ComboBox1->addItems(
+        {"PRN", "TSPRN", "LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2", "COM3", "COM4"});
+    ComboBox1->setCurrentText(QString());
+    ComboBox1->setMinimumWidth(200);
+    row->addWidget(linha);
+    row->addWidget(DBLookupComboBox1);
+    row->addWidget(porta);
+    row->addWidget(ComboBox1);
+    row->addStretch();
+    layout->addWidget(panel);
+    connect(DBLookupComboBox1, &QComboBox::activated, this, [this](int index) {
+        framework::runGuarded([this, index] { DBLookupComboBox1CloseUp(index); });
+    });
+}
+
+void TF_PreEtiqueta::buildGrid() {
+    const auto contagem = [](const char* field, const char* caption) {
+        return framework::GridColumn{field, QString::fromUtf8(caption), 90};
+    };
+    // The group headers take the first column, so the hidden columns go last.
+    cxGrid1DBTableView1 = new framework::DatasetTableModel(
+        MainTable,
+        {{"CODIGO_PRODUTO", "Produto", 80},
+         {"DESC_PRODUTO", QString::fromUtf8("Descrição"), 260},
+         {"ID_TABELA_PCP", QString::fromUtf8("Ordem Produção"), 160},
+         contagem("SOBRAS", "Sobra"),
+         contagem("GERADAS_HOJE", "Geradas Hoje"),
+         contagem("CONSUMIDAS", "Consumidas"),
+         contagem("TOTAL", "Total"),
+         contagem("SALDO", "Saldo"),
+         {"SEQUENCIAL_PRODUTO", "", 0, false},
+         {"CODIGO_FAMILIA", "", 0, false},
+         {"DESC_FAMILIA", QString::fromUtf8("Família"), 0, false}},
+        this);
+    cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
+    cxGrid1DBTableView1->setReadOnly(true);
+    grupos_ = new framework::GroupingModel(*cxGrid1DBTableView1, kColunaFamilia, this);
+    cxGrid1 = new QTreeView(Panel_Client);
+    cxGrid1->setObjectName("cxGrid1");
+    cxGrid1->setModel(grupos_);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setItemDelegate(new framework::NumberFormatDelegate(
+        [](double value) { return formatarInteiroAgrupado(value); }, cxGrid1));
+    cxGrid1->header()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int column : {8, 9, kColunaFamilia})
+        cxGrid1->setColumnHidden(column, true);
+    connect(grupos_, &QAbstractItemModel::modelReset, cxGrid1, [this] {
+        for (int group = 0; group < grupos_->rowCount(); ++group)
+            cxGrid1->setFirstColumnSpanned(group, QModelIndex(), true);
+        cxGrid1->expandAll();
+    });
+    Panel_Client->layout()->addWidget(cxGrid1);
+}
+
+double TF_PreEtiqueta::linhaAtual(const char* column) {
+    if (!Q_Empresa.active() || Q_Empresa.isEmpty())
+        return 0;
+    const db::Field& field = Q_Empresa.fieldByName(column);
+    return field.isNull() ? 0 : field.asFloat();
+}
+
+QString TF_PreEtiqueta::portaImpressora() const {
+    return ComboBox1->currentText().trimmed();
+}
+
+void TF_PreEtiqueta::FormShow() {
+    TF_EntryGrid5::FormShow();
+    for (QToolButton* button : {B_Novo, B_Altera, B_Exclui, B_Print})
+        button->hide();
+    Q_Empresa.close();
+    Q_Empresa.open();
+    Q_Empresa.first();
+    preencherLinhas();
+    mostrarColunaOrdem();
+    B_Filtro->setEnabled(linhaAtual("UTILIZA_PRE_ETQ_QUANTIDADE") == 1);
+    resize(670, height());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (QFile::exists(QStringLiteral("PORT.INI")))
+        ComboBox1->setCurrentText(lerPortaPadrao());
+    B_Localiza->click();
+}
+
+void TF_PreEtiqueta::preencherLinhas() {
+    const QSignalBlocker quiet(DBLookupComboBox1);
+    DBLookupComboBox1->clear();
+    const size_t descricao = Q_Empresa.fieldByName("DESCRICAO").index();
+    for (int row = 0; row < Q_Empresa.recordCount(); ++row) {
+        const db::Value& value = Q_Empresa.rowValues(static_cast<size_t>(row))[descricao];
+        DBLookupComboBox1->addItem(QString::fromStdString(value.isNull() ? "" : value.asString()));
+    }
+    DBLookupComboBox1->setCurrentIndex(Q_Empresa.isEmpty() ? -1 : Q_Empresa.recNo() - 1);
+}
+
+void TF_PreEtiqueta::B_LocalizaClick() {
+    TF_EntryGrid5::B_LocalizaClick();
+    MainTable.close();
+    MainTable.params().setAll("id_linha_producao", db::Value(linhaAtual("ID_LINHA_PRODUCAO")));
+    MainTable.open();
+}
+
+void TF_PreEtiqueta::DBLookupComboBox1CloseUp(int index) {
+    if (index >= 0 && index < Q_Empresa.recordCount())
+        Q_Empresa.setRecNo(index + 1);
+    B_Filtro->setEnabled(linhaAtual("UTILIZA_PRE_ETQ_QUANTIDADE") == 1);
+    if (B_Localiza->isEnabled())
+        B_Localiza->click();
+}
+
+void TF_PreEtiqueta::Q_EmpresaAfterScroll() {
+    mostrarColunaOrdem();
+}
+
+void TF_PreEtiqueta::mostrarColunaOrdem() {
+    cxGrid1->setColumnHidden(kColunaOrdem, linhaAtual("PRE_ETIQUETA_ID_TABELA_PCP") != 1);
+}
+
+void TF_PreEtiqueta::exigirPorta() {
+    if (!ComboBox1->currentText().isEmpty())
+        return;
+    framework::messageDlg(QString::fromUtf8("A porta de impressão não foi selecionada!"),
+                          framework::MessageType::Error, framework::Ok);
+    throw db::Abort();
+}
+
+void TF_PreEtiqueta::B_Pesquisa_PrincipalClick() {
+    exigirPorta();
+    F_PreEtiquetaProduto->setLinhaProducao(linhaAtual("ID_LINHA_PRODUCAO"));
+    F_PreEtiquetaProduto->exec();
+}
+
+void TF_PreEtiqueta::B_FiltroClick() {
+    exigirPorta();
+    F_PreEtiquetaQuantidade->exec();
+}
+
+}  // namespace screens

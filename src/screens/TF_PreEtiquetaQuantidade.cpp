@@ -1,0 +1,171 @@
+#include "screens/TF_PreEtiquetaQuantidade.h"
+
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "db/Command.h"
+#include "db/Exceptions.h"
+#include "db/NumberText.h"
+#include "framework/DatasetTableModel.h"
+#include "framework/MessageBoxService.h"
+#include "host/DatabaseHelpers.h"
+#include "labels/engine/TGeraEtiquetaTesteira.h"
+#include "screens/LinhaNovaTableModel.h"
+#include "screens/TF_PreEtiqueta.h"
+
+namespace screens {
+
+namespace {
+
+enum Coluna { NUMERO, GERAR, SITUACAO };
+
+bool vazioOuZero(const db::Field& field) {
+    const std::string text = field.asString();
+    return text.empty() || text == "0";
+}
+
+}  // namespace
+
+TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner)
+    : TF_EntryGrid5(&owner), owner_(owner) {
+    setObjectName("F_PreEtiquetaQuantidade");
+    setWindowTitle(QString::fromUtf8("Pré Etiqueta Quantidade"));
+    resize(502, 543 + 41);
+    B_Print->setText("&Imprimir");
+    B_Print->setProperty("baseCaption", B_Print->text());
+
+    MainTable.sql().assign({
+        "select numero, chave, 0 gerar, caracter situacao",
+        "  from vorna.clausula_in",
+    });
+    UPD_MainTable.insertSql().assign({
+        "insert into vorna.clausula_in",
+        "  (numero, chave, situacao, gerar)",
+        "values",
+        "  (:numero, :chave, :situacao, :gerar)",
+    });
+    MainTable.afterInsert = [this](db::Dataset&) { MainTableAfterInsert(); };
+    MainTable.beforePost = [this](db::Dataset&) { MainTableBeforePost(); };
+    MainTable.onStateChange = [this](db::Dataset&) { DS_MainTableStateChange(); };
+    Q_Layout.sql().assign({
+        "select id_layout_exp, id_idioma, ativo",
+        "  from vorna_ven.layout_exp",
+        " where id_layout_exp = :id_layout_exp",
+    });
+
+    cxGrid1DBTableView1 =
+        new LinhaNovaTableModel(MainTable,
+                                {{"NUMERO", QString::fromUtf8("Número Peças"), 120},
+                                 {"GERAR", "Gerar", 100},
+                                 {"SITUACAO", "Status", 160}},
+                                this);
+    cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
+    cxGrid1DBTableView1->setCellEditable([](int, int column) { return column != SITUACAO; });
+    cxGrid1 = new QTableView(Panel_Client);
+    cxGrid1->setObjectName("cxGrid1");
+    cxGrid1->setModel(cxGrid1DBTableView1);
+    cxGrid1DBTableView1->linkView(*cxGrid1);
+    for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c)
+        cxGrid1->setColumnWidth(c, cxGrid1DBTableView1->column(c).width);
+    auto* layout = new QVBoxLayout(Panel_Client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cxGrid1);
+}
+
+void TF_PreEtiquetaQuantidade::FormShow() {
+    TF_EntryGrid5::FormShow();
+    for (QToolButton* button : {B_Novo, B_Altera, B_Exclui, B_Filtro, B_Localiza})
+        button->hide();
+    B_Print->setEnabled(true);
+    limparClausula();
+    MainTable.close();
+    MainTable.open();
+    MainTable.append();
+    cxGrid1DBTableView1->refresh();
+}
+
+void TF_PreEtiquetaQuantidade::FormClose() {
+    TF_EntryGrid5::FormClose();
+    limparClausula();
+}
+
+void TF_PreEtiquetaQuantidade::limparClausula() {
+    db::Command command("Data_Base");
+    command.sql().add("delete from vorna.clausula_in  ");
+    command.execute();
+}
+
+void TF_PreEtiquetaQuantidade::MainTableAfterInsert() {
+    MainTable.fieldByName("SITUACAO")
+        .setValue(db::Value(QString::fromUtf8("Não enviado").toStdString()));
+    MainTable.fieldByName("NUMERO").setValue(0.0);
+    MainTable.fieldByName("CHAVE").setValue(0.0);
+    MainTable.fieldByName("GERAR").setValue(0.0);
+}
+
+void TF_PreEtiquetaQuantidade::MainTableBeforePost() {
+    if (vazioOuZero(MainTable.fieldByName("NUMERO")) || vazioOuZero(MainTable.fieldByName("GERAR")))
+        throw db::Abort();
+}
+
+void TF_PreEtiquetaQuantidade::DS_MainTableStateChange() {
+    B_Print->setEnabled(MainTable.state() == db::Dataset::State::Browse);
+}
+
+void TF_PreEtiquetaQuantidade::B_PrintClick() {
+    imprimeEtiquetas();
+}
+
+void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
+    if (framework::messageDlg("Deseja enviar os dados para impressora?",
+                              framework::MessageType::Confirmation,
+                              framework::Yes | framework::No) != framework::mrYes)
+        return;
+    MainTable.first();
+    while (!MainTable.eof()) {
+        const double idLayout = owner_.linhaAtual("ID_LAYOUT_PRE_ETQ_QUANTIDADE");
+        const bool enviado = enviarImpressao(MainTable.fieldByName("NUMERO").asInteger(),
+                                             MainTable.fieldByName("GERAR").asInteger(), idLayout);
+        MainTable.edit();
+        MainTable.fieldByName("SITUACAO")
+            .setValue(
+                db::Value(QString::fromUtf8(enviado ? "Enviado" : "Falha no envio").toStdString()));
+        MainTable.next();
+    }
+    framework::messageDlg(QString::fromUtf8("Impressão finalizada"),
+                          framework::MessageType::Information, framework::Ok);
+}
+
+// Any failure of one row only marks it, so the run reaches every row.
+bool TF_PreEtiquetaQuantidade::enviarImpressao(int64_t numero, int64_t, double idLayout) {
+    try {
+        const int64_t gerar = MainTable.fieldByName("GERAR").asInteger();
+        Q_Layout.close();
+        Q_Layout.paramByName("id_layout_exp").setAsFloat(idLayout);
+        Q_Layout.open();
+        if (Q_Layout.isEmpty() || Q_Layout.fieldByName("ATIVO").asFloat() == 0) {
+            framework::messageDlg(
+                QString::fromStdString("Layout (" + db::floatToStr(idLayout) +
+                                       ") encontra-se Inativo! Alterar o layout no Produto "
+                                       "Origem para prosseguir com a copia!"),
+                framework::MessageType::Warning, framework::Ok);
+            return false;
+        }
+        labels::TEtiqueta etq;
+        etq.imprimeTesteira = true;
+        etq.portaImpressora = owner_.portaImpressora().toStdString();
+        etq.idLayoutImpressao = Q_Layout.fieldByName("ID_LAYOUT_EXP").asFloat();
+        etq.idIdioma = db::Value(Q_Layout.fieldByName("ID_IDIOMA").asFloat());
+        etq.codigoEmpresa = host::obterEmpresaConectada();
+        etq.qtdPC = static_cast<int32_t>(gerar);
+        etq.qtdEtiquetas = 1;
+        etq.numeroCaixa = db::intToStr(numero);
+        labels::TGeraEtiquetaTesteira::CriarEtq(etq, false);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace screens

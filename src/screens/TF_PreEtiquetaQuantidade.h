@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/Query.h"
+#include "framework/TF_EntryGrid5.h"
+
+class QTableView;
+
+namespace framework {
+class DatasetTableModel;
+}
+
+namespace screens {
+
+class TF_PreEtiqueta;
+
+// Prints quantity pre-labels: typed rows of a number and a count, one label
+// job each, with the line's quantity layout. Nothing is recorded.
+class TF_PreEtiquetaQuantidade : public framework::TF_EntryGrid5 {
+    Q_OBJECT
+public:
+    explicit TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner);
+
+    void imprimeEtiquetas();
+    bool enviarImpressao(int64_t numero, int64_t gerar, double idLayout);
+    static void limparClausula();
+
+    db::Query Q_Layout{"Data_Base"};
+    QTableView* cxGrid1;
+    framework::DatasetTableModel* cxGrid1DBTableView1;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void B_PrintClick() override;
+
+private:
+    void MainTableAfterInsert();
+    void MainTableBeforePost();
+    void DS_MainTableStateChange();
+
+    TF_PreEtiqueta& owner_;
+};
+
+}  // namespace screens
