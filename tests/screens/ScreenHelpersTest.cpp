@@ -31,8 +31,9 @@ TEST(ClarearCor, LuminanceOnTheZeroTo240Scale) {
     for (auto [percent, luminance] : {std::pair{85, 217}, {90, 230}, {150, 240}}) {
         const QColor lighter = screens::clarearCor(header, percent);
         EXPECT_NEAR(lighter.toHsl().lightnessF() * 240, luminance, 1) << percent;
-        if (luminance < 240)
+        if (luminance < 240) {
             EXPECT_NEAR(lighter.toHsl().hslHueF(), header.toHsl().hslHueF(), 0.01) << percent;
+        }
     }
 }
 
