@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/sqlite/QuotedName.h"
 #include "db/sqlite/SqlParser.h"
 #include "db/sqlite/TranslationError.h"
 
@@ -18,16 +19,6 @@ constexpr std::array<std::string_view, 6> kSchemas = {"VORNA",     "VORNA_PCP", 
 // a day number since 30 Dec 1899, the dialect's dates.
 constexpr const char* kSysdateDefault =
     "(CAST(unixepoch('now', 'localtime') AS REAL) / 86400 + 25569)";
-
-void appendQuoted(std::string& out, std::string_view name) {
-    out += '"';
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
 
 // Reads one DDL statement token by token and writes its SQLite form.
 class DdlReader {

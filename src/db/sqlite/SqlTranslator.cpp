@@ -16,6 +16,7 @@
 #include "db/sqlite/OracleBuiltins.h"
 #include "db/sqlite/OracleFunctionNames.h"
 #include "db/sqlite/OracleNumberFormat.h"
+#include "db/sqlite/QuotedName.h"
 #include "db/sqlite/ServerObjects.h"
 #include "db/sqlite/SqlParser.h"
 #include "db/sqlite/TranslationError.h"
@@ -40,16 +41,6 @@ bool isSchema(const Ident& ident) {
             return true;
     }
     return false;
-}
-
-void appendQuoted(std::string& out, std::string_view name) {
-    out += '"';
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
 }
 
 bool isPlainName(const std::string& name) {
