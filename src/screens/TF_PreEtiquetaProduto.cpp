@@ -632,9 +632,18 @@ void TF_PreEtiquetaProduto::enviarEtiqueta(double idPreEtiqueta, int pecas, bool
     if (modoOrdem())
         etq.idTabelaPcp = db::Value(ordemEscolhida());
     labels::TGeraEtiquetaTesteira::CriarEtq(etq, false);
-    // A long run keeps the window painted and the workers' hand-overs
-    // served; the operator's input waits for the end of the run.
+    keepWindowPainted();
+}
+
+// A long run keeps the window painted and the workers' hand-overs served a
+// few times a second; painting after every pre-label would cost more than
+// the label itself. The operator's input waits for the end of the run.
+void TF_PreEtiquetaProduto::keepWindowPainted() {
+    constexpr qint64 kPaintIntervalMs = 50;
+    if (sinceLastPaint_.isValid() && sinceLastPaint_.elapsed() < kPaintIntervalMs)
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceLastPaint_.start();
 }
 
 double TF_PreEtiquetaProduto::gerarEtiqueta() {

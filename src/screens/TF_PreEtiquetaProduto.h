@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 #include "framework/TF_EntryGrid5.h"
@@ -67,6 +69,9 @@ protected:
     void MainTableAfterOpen() override;
 
 private:
+    QElapsedTimer sinceLastPaint_;
+
+    void keepWindowPainted();
     void buildProgrammingPanel(QWidget* parent);
     void buildProductGrid(QWidget* parent);
     void buildPiecesPanel(QWidget* parent);
