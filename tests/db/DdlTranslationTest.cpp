@@ -32,8 +32,8 @@ TEST(DdlTranslation, WritesOracleTablesWithTheirNamesAndTypes) {
         {"create table vorna_pcp.item (id number(10) not null primary key, nome varchar2(20) "
          "default 'a', \"Misto\" char, criado date default sysdate)",
          "CREATE TABLE \"ITEM\" (\"ID\" NUMBER(10) NOT NULL PRIMARY KEY, \"NOME\" VARCHAR2(20) "
-         "DEFAULT 'a', \"Misto\" CHAR(1), \"CRIADO\" DATE DEFAULT (CAST(unixepoch('now', "
-         "'localtime') AS REAL) / 86400 + 25569))"},
+         "DEFAULT 'a', \"Misto\" CHAR(1), \"CRIADO\" DATE DEFAULT (unixepoch('now', "
+         "'localtime') / 86400 + 25569 + unixepoch('now', 'localtime') % 86400 / 86400.0))"},
         {"CREATE TABLE t (a NUMBER(*,0), b NVARCHAR2(5), c VARCHAR2(5 CHAR), d INTEGER, "
          "e FLOAT(10), f NUMBER DEFAULT -1, CONSTRAINT pk_t PRIMARY KEY (a, d), "
          "UNIQUE (b), FOREIGN KEY (d) REFERENCES vorna.pai (id) ON DELETE CASCADE, "

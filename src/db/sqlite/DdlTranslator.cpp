@@ -16,9 +16,12 @@ constexpr std::array<std::string_view, 6> kSchemas = {"VORNA",     "VORNA_PCP", 
                                                       "VORNA_FIS", "VORNA_MAT", "VORNA_PEC"};
 
 // SYSDATE as SQLite computes it in a DEFAULT: local time in whole seconds as
-// a day number since 30 Dec 1899, the dialect's dates.
+// a day number since 30 Dec 1899, written as every other date is (whole days
+// plus the second of the day), so that it compares equal to the same time
+// computed by date arithmetic.
 constexpr const char* kSysdateDefault =
-    "(CAST(unixepoch('now', 'localtime') AS REAL) / 86400 + 25569)";
+    "(unixepoch('now', 'localtime') / 86400 + 25569 + "
+    "unixepoch('now', 'localtime') % 86400 / 86400.0)";
 
 // Reads one DDL statement token by token and writes its SQLite form.
 class DdlReader {
