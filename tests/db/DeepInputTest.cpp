@@ -30,7 +30,13 @@ std::string nested(const std::string& open, const std::string& middle, const std
 
 // Runs `work` on a thread with a worker's small stack.
 void onSmallStack(const std::function<void()>& work) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's frames are several times larger than a release
+    // build's; the limits are checked against a release worker's stack.
+    constexpr size_t kStack = 4 * 512 * 1024;
+#else
     constexpr size_t kStack = 512 * 1024;
+#endif
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kStack);

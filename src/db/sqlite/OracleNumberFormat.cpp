@@ -370,10 +370,15 @@ std::string hexadecimal(double value, const NumberModel& model) {
     const std::size_t places = model.integerPart.size();
     if (!std::isfinite(value) || whole < 0 || whole >= std::pow(16.0, places))
         return overflow(model);
+    // Named tables rather than a conditional between two literals, which
+    // GCC 12 miscompiles under -O1 with the sanitizers.
+    constexpr std::string_view kUpperDigits = "0123456789ABCDEF";
+    constexpr std::string_view kLowerDigits = "0123456789abcdef";
+    const std::string_view table = model.lowerCase ? kLowerDigits : kUpperDigits;
     std::string digits;
     for (auto n = static_cast<uint64_t>(whole); n > 0; n /= 16)
-        digits.insert(digits.begin(),
-                      (model.lowerCase ? "0123456789abcdef" : "0123456789ABCDEF")[n % 16]);
+        digits += table[n % 16];
+    std::reverse(digits.begin(), digits.end());
     if (digits.empty())
         digits = "0";
     const std::size_t firstZero = model.integerPart.find('0');
