@@ -1,9 +1,12 @@
-// Shows every window of the user-interface foundation on the current Qt
-// platform (offscreen in CI) over a fresh demo plant, and saves each as a PNG,
-// with the listing and inconsistency reports as PDF files, into a folder.
+// Shows every window of the user-interface foundation and the three pre-label
+// screens on the current Qt platform (offscreen in CI) over a fresh demo
+// plant, and saves each as a PNG, with the listing and inconsistency reports
+// as PDF files, into a folder.
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <iostream>
 
@@ -31,17 +35,22 @@
 #include "plant/PlantSchema.h"
 #include "plant/PlantServerObjects.h"
 #include "plant/RolePassword.h"
+#include "screens/TF_PreEtiqueta.h"
+#include "screens/TF_PreEtiquetaProduto.h"
+#include "screens/TF_PreEtiquetaQuantidade.h"
 
 namespace {
 
 constexpr const char* kRolePassword = "SHOTS2026";
+// The day of the demo plant's production programme.
+const QDate kDemoDay(2026, 12, 15);
 
 QString createDemoPlant(const QString& folder) {
     const QString path = folder + "/plant.db";
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     plant::createOrUpgradePlantSchema(db);
-    plant::loadDemoData(db, db::encodeDate(2026, 12, 15));
+    plant::loadDemoData(db, db::encodeDate(kDemoDay.year(), kDemoDay.month(), kDemoDay.day()));
     plant::setRolePassword(db, "VORNA_USER", kRolePassword);
     sqlite3_close(db);
     plant::registerPlantServerObjects();
@@ -95,6 +104,20 @@ void recordInconsistencies() {
         "RPAD('Histórico contábil sem conta de contrapartida para o evento de saída; ', 320, "
         "'revise o cadastro. '))");
     longText.execute();
+}
+
+// The product screen shows the demo day's programme whatever day it is run.
+void saveScreens(const QDir& out) {
+    screens::TF_PreEtiqueta overview;
+    save(overview, out, "overview");
+    screens::TF_PreEtiquetaProduto& product = *overview.F_PreEtiquetaProduto;
+    product.setLinhaProducao(overview.linhaAtual("ID_LINHA_PRODUCAO"));
+    product.show();
+    product.cxDateEdit1->setDate(kDemoDay);
+    product.btnatualizar->click();
+    save(product, out, "product");
+    product.hide();
+    save(*overview.F_PreEtiquetaQuantidade, out, "quantity");
 }
 
 }  // namespace
@@ -161,5 +184,7 @@ int main(int argc, char** argv) {
     listing.CriaRelatorio(*screen.Grid);
     listing.QRLabel1->caption = "Listagem " + screen.windowTitle();
     listing.exportPdf(out.filePath("TF_Listagem5.pdf"));
+
+    saveScreens(out);
     return 0;
 }

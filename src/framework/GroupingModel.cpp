@@ -1,67 +1,132 @@
 #include "framework/GroupingModel.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <algorithm>
+
+#include "framework/HandlerGuard.h"
+
 namespace framework {
 
-namespace {
-
-// Header rows carry no id; rows inside a group carry the group's number + 1.
-constexpr quintptr kHeader = 0;
-
-}  // namespace
-
-GroupingModel::GroupingModel(DatasetTableModel& source, int groupColumn, QObject* parent)
-    : QAbstractItemModel(parent), source_(&source), groupColumn_(groupColumn) {
-    connect(&source, &QAbstractItemModel::modelReset, this, &GroupingModel::rebuild);
-    connect(&source, &QAbstractItemModel::dataChanged, this, &GroupingModel::rebuild);
+GroupingModel::GroupingModel(DatasetTableModel& source, std::vector<int> groupColumns,
+                             QObject* parent)
+    : QAbstractItemModel(parent), source_(&source), groupColumns_(std::move(groupColumns)) {
+    connect(&source, &QAbstractItemModel::modelReset, this, &GroupingModel::followReset);
     rebuild();
 }
 
-void GroupingModel::rebuild() {
-    beginResetModel();
-    groups_.clear();
-    for (int row = 0; row < source_->rowCount(); ++row) {
-        const QString value = source_->index(row, groupColumn_).data().toString();
-        auto group = std::find_if(groups_.begin(), groups_.end(),
-                                  [&value](const Group& g) { return g.value == value; });
-        if (group == groups_.end())
-            group = groups_.insert(groups_.end(), Group{value, {}});
-        group->rows.push_back(row);
+// The source reloads after every post; when the groups stay as they were, the
+// views keep their place and only repaint.
+void GroupingModel::followReset() {
+    if (source_->columnCount() == columns_ && groupingKeys() == keys_) {
+        announceEveryRowChanged(root_);
+        return;
     }
+    beginResetModel();
+    rebuild();
     endResetModel();
 }
 
-QString GroupingModel::groupHeader(int group) const {
-    const QString caption =
-        source_->headerData(groupColumn_, Qt::Horizontal, Qt::DisplayRole).toString();
-    return caption + " : " + groups_.at(static_cast<size_t>(group)).value;
+void GroupingModel::announceEveryRowChanged(const Group& group) {
+    for (const auto& subgroup : group.subgroups)
+        announceEveryRowChanged(*subgroup);
+    if (group.rows.empty())
+        return;
+    auto* owner = const_cast<Group*>(&group);
+    emit dataChanged(createIndex(0, 0, owner),
+                     createIndex(static_cast<int>(group.rows.size()) - 1, columns_ - 1, owner));
+}
+
+std::vector<QStringList> GroupingModel::groupingKeys() const {
+    std::vector<QStringList> keys;
+    for (int row = 0; row < source_->rowCount(); ++row) {
+        QStringList key;
+        for (int column : groupColumns_)
+            key << source_->index(row, column).data().toString();
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+void GroupingModel::rebuild() {
+    root_.subgroups.clear();
+    root_.rows.clear();
+    places_.clear();
+    keys_ = groupingKeys();
+    columns_ = source_->columnCount();
+    for (int row = 0; row < source_->rowCount(); ++row)
+        place(row);
+}
+
+void GroupingModel::place(int sourceRow) {
+    Group* group = &root_;
+    for (const QString& value : keys_.at(static_cast<size_t>(sourceRow))) {
+        auto& subgroups = group->subgroups;
+        auto found = std::find_if(subgroups.begin(), subgroups.end(),
+                                  [&value](const auto& g) { return g->value == value; });
+        if (found == subgroups.end()) {
+            auto added = std::make_unique<Group>();
+            added->value = value;
+            added->level = group->level + 1;
+            added->parent = group;
+            added->row = static_cast<int>(subgroups.size());
+            found = subgroups.insert(subgroups.end(), std::move(added));
+        }
+        group = found->get();
+    }
+    places_.push_back({group, static_cast<int>(group->rows.size())});
+    group->rows.push_back(sourceRow);
+}
+
+GroupingModel::Group* GroupingModel::groupAt(const QModelIndex& index) const {
+    if (!index.isValid())
+        return nullptr;
+    const Group& group = owner(index);
+    if (holdsRows(group))
+        return nullptr;
+    return group.subgroups.at(static_cast<size_t>(index.row())).get();
+}
+
+const GroupingModel::Group& GroupingModel::owner(const QModelIndex& index) const {
+    return *static_cast<const Group*>(index.internalPointer());
 }
 
 int GroupingModel::sourceRow(const QModelIndex& index) const {
-    if (!index.isValid() || index.internalId() == kHeader)
+    if (!index.isValid() || !holdsRows(owner(index)))
         return -1;
-    return groups_.at(index.internalId() - 1).rows.at(static_cast<size_t>(index.row()));
+    return owner(index).rows.at(static_cast<size_t>(index.row()));
+}
+
+QModelIndex GroupingModel::indexOfSourceRow(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(places_.size()))
+        return {};
+    const Place& at = places_[static_cast<size_t>(row)];
+    return createIndex(at.row, column, const_cast<Group*>(at.group));
 }
 
 QModelIndex GroupingModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent))
         return {};
-    if (!parent.isValid())
-        return createIndex(row, column, kHeader);
-    return createIndex(row, column, static_cast<quintptr>(parent.row()) + 1);
+    const Group* owner = parent.isValid() ? groupAt(parent) : &root_;
+    return createIndex(row, column, const_cast<Group*>(owner));
 }
 
 QModelIndex GroupingModel::parent(const QModelIndex& child) const {
-    if (!child.isValid() || child.internalId() == kHeader)
+    if (!child.isValid())
         return {};
-    return createIndex(static_cast<int>(child.internalId() - 1), 0, kHeader);
+    const Group& group = owner(child);
+    if (!group.parent)
+        return {};
+    return createIndex(group.row, 0, group.parent);
 }
 
 int GroupingModel::rowCount(const QModelIndex& parent) const {
-    if (!parent.isValid())
-        return static_cast<int>(groups_.size());
-    if (parent.internalId() != kHeader || parent.column() != 0)
+    if (parent.isValid() && parent.column() != 0)
         return 0;
-    return static_cast<int>(groups_.at(static_cast<size_t>(parent.row())).rows.size());
+    const Group* group = parent.isValid() ? groupAt(parent) : &root_;
+    if (!group)
+        return 0;
+    return static_cast<int>(holdsRows(*group) ? group->rows.size() : group->subgroups.size());
 }
 
 int GroupingModel::columnCount(const QModelIndex&) const {
@@ -69,17 +134,49 @@ int GroupingModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant GroupingModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
-    if (index.internalId() == kHeader) {
-        const bool headerText = index.column() == 0 && role == Qt::DisplayRole;
-        return headerText ? QVariant(groupHeader(index.row())) : QVariant();
+    if (const Group* group = groupAt(index)) {
+        if (index.column() != 0 || role != Qt::DisplayRole)
+            return {};
+        const int column = groupColumns_.at(group->level - 1);
+        return source_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + " : " +
+               group->value;
     }
     return source_->index(sourceRow(index), index.column()).data(role);
 }
 
 QVariant GroupingModel::headerData(int section, Qt::Orientation orientation, int role) const {
     return source_->headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GroupingModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isGroupHeader(index))
+        return Qt::ItemIsEnabled;
+    return source_->flags(source_->index(sourceRow(index), index.column()));
+}
+
+bool GroupingModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const int row = sourceRow(index);
+    return row >= 0 && source_->setData(source_->index(row, index.column()), value, role);
+}
+
+void GroupingModel::linkView(QAbstractItemView& view) {
+    QAbstractItemView* target = &view;
+    connect(source_, &DatasetTableModel::cursorMoved, target, [target, this](int row) {
+        const QModelIndex current = target->currentIndex();
+        if (sourceRow(current) != row)
+            target->setCurrentIndex(
+                indexOfSourceRow(row, current.isValid() ? current.column() : 0));
+    });
+    connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                db::Dataset& dataset = source_->dataset();
+                const int row = sourceRow(current);
+                const bool browsing = dataset.state() == db::Dataset::State::Browse;
+                if (browsing && row >= 0 && dataset.recNo() != row + 1)
+                    runGuarded([&dataset, row] { dataset.setRecNo(row + 1); });
+            });
 }
 
 }  // namespace framework

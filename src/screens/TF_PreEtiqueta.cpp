@@ -6,11 +6,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "db/Exceptions.h"
 #include "framework/DatasetTableModel.h"
+#include "framework/GroupedGridView.h"
 #include "framework/GroupingModel.h"
 #include "framework/HandlerGuard.h"
 #include "framework/MessageBoxService.h"
@@ -145,21 +145,16 @@ void TF_PreEtiqueta::buildGrid() {
         this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setReadOnly(true);
-    grupos_ = new framework::GroupingModel(*cxGrid1DBTableView1, kColunaFamilia, this);
-    cxGrid1 = new QTreeView(Panel_Client);
+    grupos_ =
+        new framework::GroupingModel(*cxGrid1DBTableView1, {kColunaFamilia, kColunaOrdem}, this);
+    cxGrid1 = new framework::GroupedGridView(*grupos_, Panel_Client);
     cxGrid1->setObjectName("cxGrid1");
-    cxGrid1->setModel(grupos_);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setItemDelegate(new framework::NumberFormatDelegate(
         [](double value) { return formatarInteiroAgrupado(value); }, cxGrid1));
     cxGrid1->header()->setSectionResizeMode(QHeaderView::Stretch);
     for (int column : {8, 9, kColunaFamilia})
         cxGrid1->setColumnHidden(column, true);
-    connect(grupos_, &QAbstractItemModel::modelReset, cxGrid1, [this] {
-        for (int group = 0; group < grupos_->rowCount(); ++group)
-            cxGrid1->setFirstColumnSpanned(group, QModelIndex(), true);
-        cxGrid1->expandAll();
-    });
     Panel_Client->layout()->addWidget(cxGrid1);
 }
 

@@ -18,6 +18,7 @@
 #include "framework/CellColourDelegate.h"
 #include "framework/CheckBoxDelegate.h"
 #include "framework/DatasetTableModel.h"
+#include "framework/GroupedGridView.h"
 #include "framework/HandlerGuard.h"
 #include "framework/MessageBoxService.h"
 #include "framework/NumberFormatDelegate.h"
@@ -217,7 +218,7 @@ void TF_PreEtiquetaProduto::buildProductGrid(QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     cxGrid1DBTableView1 =
         new framework::DatasetTableModel(MainTable,
-                                         {{"SEL", "", 30},
+                                         {{"SEL", "", 38},
                                           {"CODIGO_PRODUTO", "Produto", 70},
                                           {"DESC_FAMILIA", QString::fromUtf8("Família"), 140},
                                           {"DESC_PRODUTO", QString::fromUtf8("Descrição"), 260},
@@ -232,10 +233,10 @@ void TF_PreEtiquetaProduto::buildProductGrid(QWidget* parent) {
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setCellEditable(
         [this](int, int c) { return c == SEL || (c == GERAR && !modoPecas()); });
-    cxGrid1 = new QTableView(column);
+    auto* grupos = new framework::GroupingModel(*cxGrid1DBTableView1, {FAMILIA}, this);
+    cxGrid1 = new framework::GroupedGridView(*grupos, column);
     cxGrid1->setObjectName("cxGrid1");
-    cxGrid1->setModel(cxGrid1DBTableView1);
-    cxGrid1DBTableView1->linkView(*cxGrid1);
+    cxGrid1->setColumnHidden(FAMILIA, true);
     cxGrid1->setItemDelegateForColumn(SEL, new framework::CheckBoxDelegate("1", "0", cxGrid1));
     const auto inteiro = [this] {
         return new framework::NumberFormatDelegate(

@@ -15,7 +15,8 @@ class QWidget;
 
 namespace framework {
 class DatasetTableModel;
-}
+class GroupedGridView;
+}  // namespace framework
 
 namespace screens {
 
@@ -50,7 +51,7 @@ public:
     QComboBox* cbmOrdemProducao;
     QLineEdit* edtmargem;
     QToolButton* btnatualizar;
-    QTableView* cxGrid1;
+    framework::GroupedGridView* cxGrid1;
     framework::DatasetTableModel* cxGrid1DBTableView1;
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;

@@ -1,6 +1,5 @@
 #include "screens/TF_PreEtiquetaQuantidade.h"
 
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,6 +11,7 @@
 #include "host/DatabaseHelpers.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
 #include "screens/LinhaNovaTableModel.h"
+#include "screens/LinhaNovaTableView.h"
 #include "screens/TF_PreEtiqueta.h"
 
 namespace screens {
@@ -62,10 +62,8 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner)
                                 this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setCellEditable([](int, int column) { return column != SITUACAO; });
-    cxGrid1 = new QTableView(Panel_Client);
+    cxGrid1 = new LinhaNovaTableView(*cxGrid1DBTableView1, Panel_Client);
     cxGrid1->setObjectName("cxGrid1");
-    cxGrid1->setModel(cxGrid1DBTableView1);
-    cxGrid1DBTableView1->linkView(*cxGrid1);
     for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c)
         cxGrid1->setColumnWidth(c, cxGrid1DBTableView1->column(c).width);
     auto* layout = new QVBoxLayout(Panel_Client);
@@ -81,8 +79,7 @@ void TF_PreEtiquetaQuantidade::FormShow() {
     limparClausula();
     MainTable.close();
     MainTable.open();
-    MainTable.append();
-    cxGrid1DBTableView1->refresh();
+    cxGrid1->anexarLinha();
 }
 
 void TF_PreEtiquetaQuantidade::FormClose() {

@@ -3,14 +3,10 @@
 #include "db/Query.h"
 #include "framework/TF_EntryGrid5.h"
 
-class QTableView;
-
-namespace framework {
-class DatasetTableModel;
-}
-
 namespace screens {
 
+class LinhaNovaTableModel;
+class LinhaNovaTableView;
 class TF_PreEtiqueta;
 
 // Prints quantity pre-labels: typed rows of a number and a count, one label
@@ -25,8 +21,8 @@ public:
     static void limparClausula();
 
     db::Query Q_Layout{"Data_Base"};
-    QTableView* cxGrid1;
-    framework::DatasetTableModel* cxGrid1DBTableView1;
+    LinhaNovaTableView* cxGrid1;
+    LinhaNovaTableModel* cxGrid1DBTableView1;
 
 protected:
     void FormShow() override;

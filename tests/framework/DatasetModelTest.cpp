@@ -11,6 +11,7 @@
 #include "framework/CellColourDelegate.h"
 #include "framework/CheckBoxDelegate.h"
 #include "framework/DatasetTableModel.h"
+#include "framework/GroupedGridView.h"
 #include "framework/GroupingModel.h"
 #include "framework/NumberFormatDelegate.h"
 
@@ -73,25 +74,103 @@ TEST_F(DatasetModel, ViewRowAndDatasetCursorFollowEachOther) {
     EXPECT_EQ(view.currentIndex().column(), 1);
 }
 
-TEST_F(DatasetModel, GroupingModelListsEachValuesRowsUnderItsHeader) {
-    DatasetTableModel model(products, {{"ID_GRUPO", "Grupo"}, {"CODIGO_PRODUTO", "Código"}});
-    framework::GroupingModel grouped(model, 0);
-    ASSERT_EQ(grouped.rowCount(), 4);
-    EXPECT_EQ(grouped.groupHeader(0), "Grupo : 1");
-    EXPECT_EQ(grouped.index(0, 0).data().toString(), "Grupo : 1");
-    const QModelIndex porks = grouped.index(2, 0);
-    ASSERT_EQ(grouped.rowCount(porks), 3);
-    EXPECT_EQ(grouped.index(1, 1, porks).data().toString(), "20002");
-    EXPECT_EQ(grouped.parent(grouped.index(1, 1, porks)), porks);
-    QTreeView tree;
-    tree.setModel(&grouped);
-    tree.expandAll();
-    EXPECT_TRUE(tree.isExpanded(porks));
+namespace {
 
-    products.close();
-    products.sql().add(" ");
-    products.open();
-    EXPECT_EQ(grouped.rowCount(), 4);
+// Rows of two families and their orders, the families interleaved, as a
+// list ordered by product comes.
+class NestedGroups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rows.sql().assign({
+            "select 0 sel, 'Bovinos' familia, 'OP 7' ordem, '10001' produto from dual",
+            "union all select 0, 'Suinos', 'OP 7', '20001' from dual",
+            "union all select 0, 'Bovinos', 'OP 8', '10002' from dual",
+            "union all select 0, 'Bovinos', 'OP 7', '10003' from dual",
+        });
+        update.modifySql().setText("/* memory only */");
+        rows.cachedUpdates = true;
+        rows.updateObject = &update;
+        rows.open();
+    }
+    QStringList tree(const QAbstractItemModel& model, const QModelIndex& parent = {},
+                     const QString& indent = "") {
+        QStringList lines;
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex first = model.index(row, 0, parent);
+            const bool header = model.rowCount(first) > 0;
+            lines << indent + (header ? first.data().toString()
+                                      : model.index(row, 3, parent).data().toString());
+            lines << tree(model, first, indent + "  ");
+        }
+        return lines;
+    }
+    DemoDataModule data;
+    db::Query rows{"Data_Base"};
+    db::UpdateSql update;
+    DatasetTableModel model{
+        rows, {{"SEL", ""}, {"FAMILIA", "Família"}, {"ORDEM", "Ordem"}, {"PRODUTO", ""}}};
+    framework::GroupingModel grouped{model, {1, 2}};
+};
+
+}  // namespace
+
+TEST_F(NestedGroups, GroupsByEachColumnInTurnInTheOrderValuesFirstAppear) {
+    EXPECT_EQ(tree(grouped), QStringList({
+                                 "Família : Bovinos",
+                                 "  Ordem : OP 7",
+                                 "    10001",
+                                 "    10003",
+                                 "  Ordem : OP 8",
+                                 "    10002",
+                                 "Família : Suinos",
+                                 "  Ordem : OP 7",
+                                 "    20001",
+                             }));
+    const QModelIndex third = grouped.indexOfSourceRow(3, 3);
+    EXPECT_EQ(third.data().toString(), "10003");
+    EXPECT_EQ(grouped.sourceRow(third), 3);
+    EXPECT_EQ(grouped.parent(third).data().toString(), "Ordem : OP 7");
+    EXPECT_EQ(grouped.sourceRow(grouped.parent(third)), -1);
+
+    rows.close();
+    rows.open();
+    EXPECT_EQ(tree(grouped).size(), 9);
+}
+
+TEST_F(NestedGroups, EditsOfDataRowsReachTheDatasetAndHeadersStayReadOnly) {
+    const QModelIndex tick = grouped.indexOfSourceRow(2, 0);
+    EXPECT_TRUE(grouped.flags(tick) & Qt::ItemIsEditable);
+    ASSERT_TRUE(grouped.setData(tick, "1", Qt::EditRole));
+    EXPECT_EQ(rows.recNo(), 3);
+    EXPECT_EQ(rows.fieldByName("SEL").asString(), "1");
+    EXPECT_EQ(grouped.indexOfSourceRow(2, 0).data().toString(), "1");
+
+    const QModelIndex header = grouped.index(0, 0);
+    EXPECT_FALSE(grouped.flags(header) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grouped.setData(header, "x", Qt::EditRole));
+    model.setCellEditable([](int, int column) { return column == 0; });
+    EXPECT_FALSE(grouped.flags(grouped.indexOfSourceRow(2, 3)) & Qt::ItemIsEditable);
+
+    // A new value of a grouping column moves the row to its group.
+    ASSERT_TRUE(model.setData(model.index(1, 1), "Bovinos", Qt::EditRole));
+    EXPECT_EQ(grouped.rowCount(), 1);
+}
+
+TEST_F(NestedGroups, GridKeepsGroupsOpenAndFollowsTheCursor) {
+    framework::CheckBoxDelegate tick("1", "0");
+    framework::GroupedGridView grid(grouped);
+    rows.setRecNo(4);
+    EXPECT_EQ(grid.currentIndex(), grouped.indexOfSourceRow(3, 0));
+    grid.setCurrentIndex(grouped.indexOfSourceRow(1, 0));
+    EXPECT_EQ(rows.recNo(), 2);
+    rows.close();
+    rows.open();
+    EXPECT_TRUE(grid.isExpanded(grouped.parent(grouped.indexOfSourceRow(2, 0))));
+    EXPECT_TRUE(grid.isFirstColumnSpanned(0, {}));
+    // A header spans the row, so the first column's check box is not drawn on it.
+    grid.setItemDelegateForColumn(0, &tick);
+    EXPECT_EQ(grid.itemDelegateForIndex(grouped.index(0, 0)), grid.itemDelegate());
+    EXPECT_EQ(grid.itemDelegateForIndex(grouped.indexOfSourceRow(2, 0)), &tick);
 }
 
 TEST_F(DatasetModel, CheckBoxClickStoresTheOtherValue) {
