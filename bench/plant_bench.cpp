@@ -134,8 +134,10 @@ BenchPlant prepareBenchFile() {
         plant::createOrUpgradePlantSchema(db);
         plant::loadDemoData(db, plant.day);
         plant::addPrelabels(db, kPrelabels, plant.day);
-        plant::execSql(db, "ANALYZE");
     }
+    // Plant files carry no planner statistics (plantdb init gathers none),
+    // so neither does the bench's: the plans measured are a plant's.
+    plant::execSql(db, "DROP TABLE IF EXISTS sqlite_stat1");
     plant.line = busiestLine(db);
     addTodaysProgramme(db, plant.line, plant.day);
     sqlite3_close(db);
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
     auto& n = reporter.nanos;
     std::printf("\n");
     printVerdict("overview counts, busiest line of 1,000,000 pre-labels",
-                 n["BM_OverviewCountsBusiestLine"] / 1e6, 250, "ms");
+                 n["BM_OverviewCountsBusiestLine"] / 1e6, 100, "ms");
     printVerdict("product list, programme of 500 items", n["BM_ProductListOf500Items"] / 1e6, 50,
                  "ms");
     benchmark::Shutdown();

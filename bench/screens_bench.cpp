@@ -2,6 +2,11 @@
 // capture printer has received the last label, through the loaded library on
 // the offscreen platform. Prints the labels per second and the longest time
 // the event loop could not run between the click and "Impressão finalizada".
+//
+// Without an argument it runs on a fresh demo plant; with one, on a copy of
+// that plant file (plantdb init FILE --demo --prelabels N), which stays as it
+// was. The role password is the deployment settings' one, as plantdb's demo
+// takes it.
 
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -9,6 +14,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
@@ -21,36 +27,70 @@
 #include "CapturePrinter.h"
 #include "HostSession.h"
 #include "ScreenDriver.h"
+#include "db/DateTimeText.h"
 #include "db/RegionalSettings.h"
+#include "host/DeploymentSettings.h"
 
 namespace {
 
 constexpr int kProducts = 50;
 constexpr int kLabelsEach = 20;
-constexpr const char* kRolePassword = "BENCH2026";
+// Ids of the bench's programme, far above the demo's.
+constexpr int kBenchTable = 99001;
+constexpr int kBenchOrder = 990011;
+constexpr int kFirstBenchProduct = 90001;
 
-// Products of the bench on line 1's programme of today, 20 boxes each.
-void addBenchProducts(const std::string& file) {
+void exec(sqlite3* raw, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::cerr << "bench data: " << (error ? error : "") << "\n";
+        std::exit(1);
+    }
+}
+
+// Today's programme of line 1 with the bench's products, 20 boxes each, so
+// a plant file made on another day serves as well.
+void addBenchProgramme(const std::string& file) {
+    const QDate today = QDate::currentDate();
+    const std::string day =
+        std::to_string(static_cast<int>(db::encodeDate(today.year(), today.month(), today.day())));
     sqlite3* raw = nullptr;
     sqlite3_open(file.c_str(), &raw);
-    for (int i = 1; i <= kProducts; ++i) {
-        const std::string seq = std::to_string(90000 + i);
-        const std::string sql =
-            "INSERT INTO PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ID_GRUPO, "
-            "PESO_LIQUIDO) SELECT " +
-            seq + ", 'B" + seq + "', 'Produto " + seq +
-            "', ID_GRUPO, 1 FROM PRODUTO WHERE SEQUENCIAL_PRODUTO = 1;"
-            "INSERT INTO ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
-            "QUANTIDADE_PRODUZIR, TIPO_UNIDADE_MEDIDA, TOLERANCIA, SITUACAO, "
-            "QUANTIDADE_PRODUZIDA, FATOR_RASTREABILIDADE_DESOSSA) VALUES (" +
-            seq + ", 101, " + seq + ", " + std::to_string(kLabelsEach) + ", 'U', 0, 'A', 0, 1);";
-        char* error = nullptr;
-        if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::cerr << "bench data: " << (error ? error : "") << "\n";
-            std::exit(1);
-        }
+    exec(raw, "BEGIN");
+    const std::string table = std::to_string(kBenchTable);
+    exec(raw,
+         "INSERT INTO TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, ID_FAMILIA, "
+         "DATA_PROGRAMACAO, DATA_CRIACAO, PRIORIDADE) "
+         "SELECT " +
+             table + ", CODIGO_EMPRESA, 1, (SELECT MIN(ID_FAMILIA) FROM FAMILIA), " + day + ", " +
+             day + ", 1 FROM LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 1");
+    exec(raw,
+         "INSERT INTO ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) "
+         "VALUES (" +
+             std::to_string(kBenchOrder) + ", " + table + ", 1)");
+    for (int i = 0; i < kProducts; ++i) {
+        const std::string seq = std::to_string(kFirstBenchProduct + i);
+        exec(raw,
+             "INSERT INTO PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, ID_GRUPO, "
+             "PESO_LIQUIDO) SELECT " +
+                 seq + ", 'B" + seq + "', 'Produto " + seq +
+                 "', ID_GRUPO, 1 FROM PRODUTO WHERE SEQUENCIAL_PRODUTO = 1");
+        exec(raw,
+             "INSERT INTO ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+             "QUANTIDADE_PRODUZIR, TIPO_UNIDADE_MEDIDA, TOLERANCIA, SITUACAO, "
+             "QUANTIDADE_PRODUZIDA, FATOR_RASTREABILIDADE_DESOSSA) VALUES (" +
+                 seq + ", " + table + ", " + seq + ", " + std::to_string(kLabelsEach) +
+                 ", 'U', 0, 'A', 0, 1)");
     }
+    exec(raw, "COMMIT");
     sqlite3_close(raw);
+}
+
+// The given plant file with its write-ahead log, when one was left behind.
+void copyPlant(const std::string& from, const std::string& to) {
+    std::filesystem::copy_file(from, to);
+    if (std::filesystem::exists(from + "-wal"))
+        std::filesystem::copy_file(from + "-wal", to + "-wal");
 }
 
 QAbstractItemModel* productList() {
@@ -63,20 +103,26 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     db::RegionalSettings::setCurrent({",", "."});
-    const std::string plantFile = argc > 1 ? argv[1] : "";
+    const host::DeploymentSettings settings = host::DeploymentSettings::load();
+    if (settings.rolePassword.isEmpty()) {
+        std::cerr << "screens_bench: no rolePassword in "
+                  << host::DeploymentSettings::filePath().toStdString() << "\n";
+        return 2;
+    }
+    const std::string plantFile = argc > 1 ? std::filesystem::absolute(argv[1]).string() : "";
     const auto folder = std::filesystem::temp_directory_path() /
                         ("screens-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    const std::string file = plantFile.empty() ? (folder / "plant.db").string() : plantFile;
+    const std::string file = (folder / "plant.db").string();
     if (plantFile.empty())
-        preetiquetahost::prepararPlantaDemo(file, kRolePassword);
-    addBenchProducts(file);
+        preetiquetahost::prepararPlantaDemo(file, settings.rolePassword);
+    else
+        copyPlant(plantFile, file);
+    addBenchProgramme(file);
 
     capture::CapturePrinter printer(folder / "printed");
     std::ofstream("PORT.INI") << "PORTA1=" << printer.address() << "\r\n";
-    host::DeploymentSettings settings;
-    settings.rolePassword = kRolePassword;
     preetiquetahost::HostSession session(file, "VORNA", settings);
     void* library = dlopen(PREETIQUETA_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -11,6 +13,7 @@
 #include "ScreenDoubles.h"
 #include "db/Query.h"
 #include "host/StandardMessage.h"
+#include "host/UiHandOver.h"
 #include "labels/engine/LabelJobQueue.h"
 
 using namespace std::chrono_literals;
@@ -189,6 +192,41 @@ TEST_F(LabelJob, RunsWithoutAnyScreenObject) {
     EXPECT_TRUE(job->FprocessoTerminado);
     EXPECT_EQ(job->etiqueta.iteracaoEtiquetas, 2);
     EXPECT_TRUE(messages().empty());
+}
+
+// Counts the steps handed to the user-interface thread and runs them there
+// (here: on the worker).
+class CountingHandOver : public host::UiHandOver {
+public:
+    void run(const std::function<void()>& step) override {
+        ++steps;
+        step();
+    }
+    std::atomic<int> steps{0};
+};
+
+// A job waits for the user-interface thread only for the screen objects it
+// has: a print run that gives none is not held up by a busy screen.
+TEST_F(LabelJob, HandsOverOnlyStepsThatHaveAScreenObject) {
+    auto handOver = std::make_shared<CountingHandOver>();
+    host::installUiHandOver(handOver);
+    labels::TEtiqueta bare;
+    bare.qtdEtiquetas = 2;
+    bare.numeroCaixa = "ISENTO";
+    run(bare);
+    const int bareSteps = handOver->steps;
+    labels::TEtiqueta withStatus = bare;
+    withStatus.BarraStatus = &status;
+    run(withStatus);
+    const int statusSteps = handOver->steps - bareSteps;
+    host::installUiHandOver(nullptr);
+
+    EXPECT_EQ(bareSteps, 0);
+    // Start of job, then one text per label.
+    EXPECT_EQ(statusSteps, 3);
+    EXPECT_EQ(status.texts(), (std::vector<std::string>{
+                                  "<limpa>", "<simples>", "Etiquetas : 1 de 2",
+                                  "Etiquetas Impressas: 1 de 2", "Etiquetas Impressas: 2 de 2"}));
 }
 
 TEST_F(LabelJob, PortJobsNeverInterleaveWhileASpoolerJobRunsBesideThem) {

@@ -333,6 +333,9 @@ void SqliteConnection::configure() {
     runInternal("PRAGMA journal_mode = WAL");  // memory databases keep their own mode
     runInternal("PRAGMA secure_delete = ON");
     runInternal("PRAGMA case_sensitive_like = ON");
+    // 64 MiB: the index pages a busy line's year of pre-labels reads stay in
+    // memory from one reload of the overview to the next.
+    runInternal("PRAGMA cache_size = -65536");
     runInternal("CREATE TEMP TABLE DUAL(DUMMY VARCHAR2(1)); INSERT INTO temp.DUAL VALUES ('X')");
     const char* file = sqlite3_db_filename(db, "main");
     onFile_ = file != nullptr && *file != '\0';

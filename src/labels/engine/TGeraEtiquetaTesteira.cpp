@@ -194,11 +194,13 @@ void TGeraEtiquetaTesteira::piscarConfirmacaoPesagem() {
     ocultarConfirmacaoPesagem();
 }
 
+// A step with no screen object to update is not handed over: waiting for a
+// busy user-interface thread would only hold the port lock.
 void TGeraEtiquetaTesteira::iniciarStatus() {
+    if (!etiqueta.BarraStatus)
+        return;
     host::uiHandOver().run([this] {
         StatusBar* barra = etiqueta.BarraStatus;
-        if (!barra)
-            return;
         barra->clearPanels();
         barra->setSimplePanel(true);
         barra->setSimpleText("Etiquetas : 1 de " + std::to_string(etiqueta.qtdEtiquetas));
@@ -206,37 +208,38 @@ void TGeraEtiquetaTesteira::iniciarStatus() {
 }
 
 void TGeraEtiquetaTesteira::iniciarBarraProgresso() {
+    if (!etiqueta.BarraProgressao)
+        return;
     host::uiHandOver().run([this] {
         ProgressGauge* barra = etiqueta.BarraProgressao;
-        if (!barra)
-            return;
         barra->setMaxValue(etiqueta.qtdEtiquetas);
         barra->setProgress(0);
     });
 }
 
 void TGeraEtiquetaTesteira::incrementarBarraProgresso() {
+    if (!etiqueta.BarraProgressao)
+        return;
     host::uiHandOver().run([this] {
         ProgressGauge* barra = etiqueta.BarraProgressao;
-        if (barra)
-            barra->setProgress(barra->progress() + 1);
+        barra->setProgress(barra->progress() + 1);
     });
 }
 
 void TGeraEtiquetaTesteira::atualizarStatusImpressas() {
+    if (!etiqueta.BarraStatus)
+        return;
     host::uiHandOver().run([this] {
         StatusBar* barra = etiqueta.BarraStatus;
-        if (!barra)
-            return;
         barra->setSimpleText("Etiquetas Impressas: " + std::to_string(etiqueta.iteracaoEtiquetas) +
                              " de " + std::to_string(etiqueta.qtdEtiquetas));
     });
 }
 
 void TGeraEtiquetaTesteira::atualizarRastreabilidade() {
+    if (!etiqueta.Q_Rastreabilidade)
+        return;
     host::uiHandOver().run([this] {
-        if (!etiqueta.Q_Rastreabilidade)
-            return;
         try {
             reabrir(etiqueta.Q_Rastreabilidade);
         } catch (const std::exception&) {
@@ -245,9 +248,9 @@ void TGeraEtiquetaTesteira::atualizarRastreabilidade() {
 }
 
 void TGeraEtiquetaTesteira::atualizarResumo() {
+    if (!etiqueta.Q_Resumo)
+        return;
     host::uiHandOver().run([this] {
-        if (!etiqueta.Q_Resumo)
-            return;
         try {
             reabrir(etiqueta.Q_Resumo);
         } catch (const std::exception&) {
@@ -256,10 +259,10 @@ void TGeraEtiquetaTesteira::atualizarResumo() {
 }
 
 void TGeraEtiquetaTesteira::atualizarBuscaPallet() {
+    if (!etiqueta.Q_BuscaPallet)
+        return;
     host::uiHandOver().run([this] {
         db::Query* query = etiqueta.Q_BuscaPallet;
-        if (!query)
-            return;
         try {
             query->close();
         } catch (const std::exception&) {
@@ -275,10 +278,10 @@ void TGeraEtiquetaTesteira::atualizarBuscaPallet() {
 }
 
 void TGeraEtiquetaTesteira::atualizarSaldoProducao() {
+    if (!etiqueta.Q_SaldoProducao)
+        return;
     host::uiHandOver().run([this] {
         db::Query* query = etiqueta.Q_SaldoProducao;
-        if (!query)
-            return;
         try {
             std::string codigoProduto;
             if (query->active() && !query->isEmpty())
