@@ -71,6 +71,11 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner)
     layout->addWidget(cxGrid1);
 }
 
+// The base form closes MainTable when it goes; by then this screen is gone.
+TF_PreEtiquetaQuantidade::~TF_PreEtiquetaQuantidade() {
+    MainTable.onStateChange = nullptr;
+}
+
 void TF_PreEtiquetaQuantidade::FormShow() {
     TF_EntryGrid5::FormShow();
     for (QToolButton* button : {B_Novo, B_Altera, B_Exclui, B_Filtro, B_Localiza})

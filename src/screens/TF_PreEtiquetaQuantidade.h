@@ -15,6 +15,7 @@ class TF_PreEtiquetaQuantidade : public framework::TF_EntryGrid5 {
     Q_OBJECT
 public:
     explicit TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner);
+    ~TF_PreEtiquetaQuantidade() override;
 
     void imprimeEtiquetas();
     bool enviarImpressao(int64_t numero, int64_t gerar, double idLayout);
