@@ -25,6 +25,7 @@
 #include "host/DatabaseHelpers.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
 #include "screens/ClarearCor.h"
+#include "screens/ImpressaoPreEtiqueta.h"
 #include "screens/NumeroFormatado.h"
 #include "screens/PreEtiquetaProdutoStatements.h"
 #include "screens/TF_PreEtiqueta.h"
@@ -155,12 +156,6 @@ void TF_PreEtiquetaProduto::prepareStatements() {
     Q_QtdePecas.afterPost = [this](db::Dataset&) { Q_QtdePecasAfterPost(); };
     Q_QtdePecas.afterDelete = [this](db::Dataset&) { Q_QtdePecasAfterPost(); };
     Q_QtdePecas.afterOpen = [this](db::Dataset&) { Q_QtdePecasAfterOpen(); };
-
-    Q_Layout.sql().assign({
-        "select id_layout_exp, id_idioma, ativo",
-        "  from vorna_ven.layout_exp",
-        " where id_layout_exp = :id_layout_exp",
-    });
 }
 
 void TF_PreEtiquetaProduto::buildProgrammingPanel(QWidget* parent) {
@@ -567,9 +562,7 @@ void TF_PreEtiquetaProduto::B_PrintClick() {
 }
 
 void TF_PreEtiquetaProduto::imprimeEtiquetas() {
-    if (framework::messageDlg("Deseja enviar os dados para impressora?",
-                              framework::MessageType::Confirmation,
-                              framework::Yes | framework::No) != framework::mrYes)
+    if (!confirmarEnvioImpressora())
         return;
     MainTable.first();
     while (!MainTable.eof()) {
@@ -577,23 +570,13 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
             enviarImpressao();
         MainTable.next();
     }
-    framework::messageDlg(QString::fromUtf8("Impressão finalizada"),
-                          framework::MessageType::Information, framework::Ok);
+    avisarImpressaoFinalizada();
 }
 
 void TF_PreEtiquetaProduto::enviarImpressao() {
     const double idLayout = owner_.linhaAtual("ID_LAYOUT_PRE_ETQ_PRODUTO");
-    Q_Layout.close();
-    Q_Layout.paramByName("id_layout_exp").setAsFloat(idLayout);
-    Q_Layout.open();
-    if (Q_Layout.isEmpty() || Q_Layout.fieldByName("ATIVO").asFloat() == 0) {
-        framework::messageDlg(
-            QString::fromStdString("Layout (" + db::floatToStr(idLayout) +
-                                   ") encontra-se Inativo! Alterar o layout no Produto Origem "
-                                   "para prosseguir com a copia!"),
-            framework::MessageType::Warning, framework::Ok);
+    if (!abrirLayoutAtivo(Q_Layout, idLayout))
         throw db::Abort();
-    }
     if (modoPecas()) {
         int total = 0;
         for (Q_QtdePecas.first(); !Q_QtdePecas.eof(); Q_QtdePecas.next()) {

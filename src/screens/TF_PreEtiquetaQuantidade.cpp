@@ -7,9 +7,9 @@
 #include "db/Exceptions.h"
 #include "db/NumberText.h"
 #include "framework/DatasetTableModel.h"
-#include "framework/MessageBoxService.h"
 #include "host/DatabaseHelpers.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
+#include "screens/ImpressaoPreEtiqueta.h"
 #include "screens/LinhaNovaTableModel.h"
 #include "screens/LinhaNovaTableView.h"
 #include "screens/TF_PreEtiqueta.h"
@@ -48,11 +48,6 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner)
     MainTable.afterInsert = [this](db::Dataset&) { MainTableAfterInsert(); };
     MainTable.beforePost = [this](db::Dataset&) { MainTableBeforePost(); };
     MainTable.onStateChange = [this](db::Dataset&) { DS_MainTableStateChange(); };
-    Q_Layout.sql().assign({
-        "select id_layout_exp, id_idioma, ativo",
-        "  from vorna_ven.layout_exp",
-        " where id_layout_exp = :id_layout_exp",
-    });
 
     cxGrid1DBTableView1 =
         new LinhaNovaTableModel(MainTable,
@@ -120,9 +115,7 @@ void TF_PreEtiquetaQuantidade::B_PrintClick() {
 }
 
 void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
-    if (framework::messageDlg("Deseja enviar os dados para impressora?",
-                              framework::MessageType::Confirmation,
-                              framework::Yes | framework::No) != framework::mrYes)
+    if (!confirmarEnvioImpressora())
         return;
     MainTable.first();
     while (!MainTable.eof()) {
@@ -135,25 +128,15 @@ void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
                 db::Value(QString::fromUtf8(enviado ? "Enviado" : "Falha no envio").toStdString()));
         MainTable.next();
     }
-    framework::messageDlg(QString::fromUtf8("Impressão finalizada"),
-                          framework::MessageType::Information, framework::Ok);
+    avisarImpressaoFinalizada();
 }
 
 // Any failure of one row only marks it, so the run reaches every row.
 bool TF_PreEtiquetaQuantidade::enviarImpressao(int64_t numero, int64_t, double idLayout) {
     try {
         const int64_t gerar = MainTable.fieldByName("GERAR").asInteger();
-        Q_Layout.close();
-        Q_Layout.paramByName("id_layout_exp").setAsFloat(idLayout);
-        Q_Layout.open();
-        if (Q_Layout.isEmpty() || Q_Layout.fieldByName("ATIVO").asFloat() == 0) {
-            framework::messageDlg(
-                QString::fromStdString("Layout (" + db::floatToStr(idLayout) +
-                                       ") encontra-se Inativo! Alterar o layout no Produto "
-                                       "Origem para prosseguir com a copia!"),
-                framework::MessageType::Warning, framework::Ok);
+        if (!abrirLayoutAtivo(Q_Layout, idLayout))
             return false;
-        }
         labels::TEtiqueta etq;
         etq.imprimeTesteira = true;
         etq.portaImpressora = owner_.portaImpressora().toStdString();

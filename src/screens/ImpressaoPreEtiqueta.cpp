@@ -1,0 +1,40 @@
+#include "screens/ImpressaoPreEtiqueta.h"
+
+#include <QString>
+
+#include "db/NumberText.h"
+#include "framework/MessageBoxService.h"
+
+namespace screens {
+
+bool confirmarEnvioImpressora() {
+    return framework::messageDlg("Deseja enviar os dados para impressora?",
+                                 framework::MessageType::Confirmation,
+                                 framework::Yes | framework::No) == framework::mrYes;
+}
+
+void avisarImpressaoFinalizada() {
+    framework::messageDlg(QString::fromUtf8("Impressão finalizada"),
+                          framework::MessageType::Information, framework::Ok);
+}
+
+bool abrirLayoutAtivo(db::Query& Q_Layout, double idLayout) {
+    Q_Layout.close();
+    Q_Layout.sql().assign({
+        "select id_layout_exp, id_idioma, ativo",
+        "  from vorna_ven.layout_exp",
+        " where id_layout_exp = :id_layout_exp",
+    });
+    Q_Layout.paramByName("id_layout_exp").setAsFloat(idLayout);
+    Q_Layout.open();
+    if (!Q_Layout.isEmpty() && Q_Layout.fieldByName("ATIVO").asFloat() != 0)
+        return true;
+    framework::messageDlg(
+        QString::fromStdString("Layout (" + db::floatToStr(idLayout) +
+                               ") encontra-se Inativo! Alterar o layout no Produto Origem para "
+                               "prosseguir com a copia!"),
+        framework::MessageType::Warning, framework::Ok);
+    return false;
+}
+
+}  // namespace screens
