@@ -2,6 +2,35 @@
 
 namespace screens {
 
+std::vector<std::string> preEtiquetaLinhasSql() {
+    return {
+        "select l.id_linha_producao,",
+        "       l.codigo_empresa,",
+        "       l.descricao,",
+        "       l.codigo_almoxarifado_producao,",
+        "       l.FORNECEDOR_ESTEIRA_AUTOMAT,",
+        "       l.UTILIZA_ESTEIRA_AUTOMATIZADA,",
+        "       l.INFORMAR_QTDE_PECAS,",
+        "       l.ID_LAYOUT_PRE_ETQ_PRODUTO,",
+        "       l.ID_LAYOUT_PRE_ETQ_QUANTIDADE,",
+        "       l.UTILIZA_PRE_ETQ_QUANTIDADE,",
+        "       l.PRE_ETIQUETA_QTD_PRODUTOS,",
+        "       l.PRE_ETIQUETA_IDALFANUMERICO,",
+        "       l.PRE_ETIQUETA_ID_TABELA_PCP",
+        "  from vorna_pcp.linha_producao l,",
+        "       vorna_fis.empresa e",
+        " where l.codigo_empresa = e.codigo_empresa",
+        "   and l.ativa = 1",
+        "   and l.UTILIZA_ESTEIRA_AUTOMATIZADA = 1",
+        "   and l.codigo_empresa in (select codigo_empresa from vorna.empresas_permitidas)",
+        "   and exists (select 1",
+        "                 from vorna_pcp.usuario_linha_producao u",
+        "                where u.id_linha_producao = l.id_linha_producao",
+        "                  and u.usuario = trim(user))",
+        " order by l.descricao",
+    };
+}
+
 // A pre-label is consumed when a production row with an entry lot points at
 // it. Failed readings (production rows without a lot) are left out, so they
 // neither duplicate a pre-label nor turn a consumed one into a leftover. The

@@ -46,32 +46,7 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* parent) : TF_EntryGrid5(parent) {
     connect(B_Pesquisa_Principal, &QToolButton::clicked, this,
             [this] { framework::runGuarded([this] { B_Pesquisa_PrincipalClick(); }); });
 
-    Q_Empresa.sql().assign({
-        "select l.id_linha_producao,",
-        "       l.codigo_empresa,",
-        "       l.descricao,",
-        "       l.codigo_almoxarifado_producao,",
-        "       l.FORNECEDOR_ESTEIRA_AUTOMAT,",
-        "       l.UTILIZA_ESTEIRA_AUTOMATIZADA,",
-        "       l.INFORMAR_QTDE_PECAS,",
-        "       l.ID_LAYOUT_PRE_ETQ_PRODUTO,",
-        "       l.ID_LAYOUT_PRE_ETQ_QUANTIDADE,",
-        "       l.UTILIZA_PRE_ETQ_QUANTIDADE,",
-        "       l.PRE_ETIQUETA_QTD_PRODUTOS,",
-        "       l.PRE_ETIQUETA_IDALFANUMERICO,",
-        "       l.PRE_ETIQUETA_ID_TABELA_PCP",
-        "  from vorna_pcp.linha_producao l,",
-        "       vorna_fis.empresa e",
-        " where l.codigo_empresa = e.codigo_empresa",
-        "   and l.ativa = 1",
-        "   and l.UTILIZA_ESTEIRA_AUTOMATIZADA = 1",
-        "   and l.codigo_empresa in (select codigo_empresa from vorna.empresas_permitidas)",
-        "   and exists (select 1",
-        "                 from vorna_pcp.usuario_linha_producao u",
-        "                where u.id_linha_producao = l.id_linha_producao",
-        "                  and u.usuario = trim(user))",
-        " order by l.descricao",
-    });
+    Q_Empresa.sql().assign(preEtiquetaLinhasSql());
     Q_Empresa.afterScroll = [this](db::Dataset&) { Q_EmpresaAfterScroll(); };
 
     MainTable.sql().assign(preEtiquetaCountsSql());
