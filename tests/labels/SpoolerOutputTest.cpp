@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "PrinterSettingsFile.h"
@@ -66,6 +68,11 @@ protected:
         return path;
     }
 
+    static long openDescriptors() {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    }
+
     static inline std::unique_ptr<QTemporaryDir> folder;
     static inline std::unique_ptr<capture::CapturePrinter> zebra;
     static inline std::unique_ptr<capture::CapturePrinter> office;
@@ -112,6 +119,17 @@ TEST_F(SpoolerOutput, ARefusedJobRaisesAnError) {
     } catch (const db::GeneralError& error) {
         EXPECT_STREQ(error.what(), "Problemas ao abrir conexão com a porta TSPRN da impressora !");
     }
+}
+
+TEST_F(SpoolerOutput, RefusedJobsLeaveNoConnectionOpen) {
+    labels::selectCurrentPrinter(kRejectingQueue);
+    EXPECT_THROW(labels::imprimirSpoolerRaw(kRejectingQueue, kZpl), db::GeneralError);
+    const long before = openDescriptors();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_THROW(labels::imprimirSpoolerRaw(kRejectingQueue, kZpl), db::GeneralError);
+        EXPECT_THROW(labels::enviarPortaImpressora(kZpl, "TSPRN"), db::GeneralError);
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST_F(SpoolerOutput, PrintFileOfThreeLinesIsJoinedForAPortAndKeptThroughTheSpooler) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "db/Exceptions.h"
@@ -38,9 +39,14 @@ public:
     void finish();
 
 private:
+    // Owned apart from the job so a refused job still closes its connection.
+    struct ConnectionCloser {
+        void operator()(http_t* connection) const;
+    };
+
     const std::string printer_;
     const std::string title_;
-    http_t* connection_ = nullptr;
+    std::unique_ptr<http_t, ConnectionCloser> connection_;
     int jobId_ = 0;
     bool finished_ = false;
 };
