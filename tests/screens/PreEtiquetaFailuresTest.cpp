@@ -61,7 +61,7 @@ protected:
             << sqlite3_errmsg(connection.handle());
     }
 
-    // Opens the product screen of the first line and runs `steps` in it.
+    // Opens the product screen of the first line.
     void inProductScreen(ScreenDriver& driver) {
         driver.then([] { return visible("F_PreEtiqueta"); },
                     [] { click("F_PreEtiqueta", "B_Pesquisa_Principal"); });
