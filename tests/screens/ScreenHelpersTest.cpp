@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "HostOptions.h"
-#include "host/plugin/ServerClockGuard.h"
+#include "plugin/ServerClockGuard.h"
 #include "screens/ClarearCor.h"
 #include "screens/PortaPadrao.h"
 

@@ -1,4 +1,4 @@
-#include "host/plugin/LibraryObjects.h"
+#include "plugin/LibraryObjects.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +12,7 @@
 #include "framework/QtUiHandOver.h"
 #include "host/DataModuleLibrary.h"
 #include "host/UiHandOver.h"
-#include "host/plugin/LabelJobsDrain.h"
+#include "plugin/LabelJobsDrain.h"
 
 namespace plugin {
 

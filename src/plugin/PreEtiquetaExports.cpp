@@ -1,4 +1,4 @@
-#include "host/plugin/PreEtiquetaExports.h"
+#include "plugin/PreEtiquetaExports.h"
 
 #include <memory>
 #include <sstream>
@@ -13,8 +13,8 @@
 #include "framework/MessageBoxService.h"
 #include "host/DataModuleLibrary.h"
 #include "host/DatabaseHelpers.h"
-#include "host/plugin/LibraryObjects.h"
-#include "host/plugin/ServerClockGuard.h"
+#include "plugin/LibraryObjects.h"
+#include "plugin/ServerClockGuard.h"
 #include "screens/TF_PreEtiqueta.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/plugin/LabelJobsDrain.h"
+#include "plugin/LabelJobsDrain.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

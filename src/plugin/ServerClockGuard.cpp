@@ -1,4 +1,4 @@
-#include "host/plugin/ServerClockGuard.h"
+#include "plugin/ServerClockGuard.h"
 
 #include <QDateTime>
 
