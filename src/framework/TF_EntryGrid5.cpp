@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "framework/ClauseMarkers.h"
 #include "framework/CriteriaTable.h"
 #include "framework/DBGrid.h"
 #include "framework/GridTableView.h"
@@ -369,19 +370,14 @@ void TF_EntryGrid5::CliqueTituloCxGrid(GridTableView& view, int column) {
 
 void TF_EntryGrid5::reorder(db::Query& query, const std::string& fieldName,
                             const std::string& direction) {
-    const bool hasWhereMarker =
-        query.sql().text().find("/* Clausula WHERE */") != std::string::npos;
     std::vector<std::string> lines = query.sql().lines();
-    for (size_t i = lines.size(); i-- > 0;) {
-        if (lines[i].find("/* Clausula ORDER BY */") != std::string::npos) {
-            if (i != 0)
-                lines.resize(i);
-            break;
-        }
-    }
+    const bool hasWhereMarker = lastMarkerLine(lines, kWhereMarker).has_value();
+    const std::optional<size_t> orderByLine = lastMarkerLine(lines, kOrderByMarker);
+    if (orderByLine && *orderByLine != 0)
+        lines.resize(*orderByLine);
     if (!hasWhereMarker)
-        lines.push_back("/* Clausula WHERE */");
-    lines.push_back("/* Clausula ORDER BY */");
+        lines.emplace_back(kWhereMarker);
+    lines.emplace_back(kOrderByMarker);
     lines.push_back("ORDER BY " + quotedIdentifier(fieldName) + direction);
     query.sql().assign(std::move(lines));
     query.open();
