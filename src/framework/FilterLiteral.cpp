@@ -2,10 +2,11 @@
 
 #include <QDate>
 #include <QString>
-#include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "db/NumberText.h"
+#include "db/RegionalSettings.h"
 
 namespace framework {
 
@@ -25,17 +26,41 @@ std::string dateLiteral(const std::string& value) {
     return "TO_DATE('" + date.toString("dd/MM/yyyy").toStdString() + "', 'DD-MM-YYYY')";
 }
 
+// The number as the user typed it, its digits unchanged (a float would round
+// beyond 15 of them): only the regional decimal separator becomes a full stop
+// and a leading "+" goes, so nothing but a number reaches the statement.
 std::string numberLiteral(const std::string& value) {
     double number = 0;
     if (!db::tryStrToFloat(value, number) || !std::isfinite(number))
         throw InvalidFilterValue();
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return std::string(buffer, written.ptr);
+    std::string literal = value.front() == '+' ? value.substr(1) : value;
+    const std::string& separator = db::RegionalSettings::current().decimalSeparator;
+    if (const size_t at = literal.find(separator); at != std::string::npos)
+        literal.replace(at, separator.size(), ".");
+    return literal;
 }
 
-bool onlyNumberCharacters(const std::string& value) {
-    return value.find_first_not_of("0123456789+-.,eE \t") == std::string::npos;
+// Trim as the platform trims: every character at or below the blank.
+std::string trimmed(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    for (size_t at = text.find(separator); at != std::string::npos;
+         at = text.find(separator, begin)) {
+        parts.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
 }
 
 }  // namespace
@@ -48,10 +73,16 @@ std::string filterLiteral(db::FieldType type, const std::string& value) {
         case db::FieldFamily::DateTime:
             return dateLiteral(value);
         default:
-            if (!onlyNumberCharacters(value))
-                throw InvalidFilterValue();
-            return numberLiteral(value);
+            return numberLiteral(trimmed(value));
     }
+}
+
+std::string filterListLiteral(db::FieldType type, const std::string& list) {
+    const char separator = list.find(';') != std::string::npos ? ';' : ',';
+    std::string literals;
+    for (const std::string& element : split(list, separator))
+        literals += (literals.empty() ? "" : ",") + filterLiteral(type, trimmed(element));
+    return "(" + literals + ")";
 }
 
 }  // namespace framework
