@@ -88,7 +88,7 @@ void DatasetTableModel::chainEvents() {
     };
     chain(dataset_->afterOpen, &DatasetTableModel::refresh);
     chain(dataset_->afterClose, &DatasetTableModel::refresh);
-    chain(dataset_->afterPost, &DatasetTableModel::refresh);
+    chain(dataset_->afterPost, &DatasetTableModel::followPost);
     chain(dataset_->afterDelete, &DatasetTableModel::refresh);
     chain(dataset_->afterCancel, &DatasetTableModel::refresh);
     dataset_->afterScroll = [previous = dataset_->afterScroll, weak](db::Dataset& sender) {
@@ -109,9 +109,23 @@ void DatasetTableModel::refresh() {
         }
         columns_ = std::move(columns);
     }
+    shownRows_ = rowCount();
     endResetModel();
     if (dataset_->active() && !dataset_->isEmpty())
         emit cursorMoved(dataset_->recNo() - 1);
+}
+
+// A post that adds no row changes only values: the view keeps its current cell
+// and the editor that is handing its value over, so Tab moves on from there.
+void DatasetTableModel::followPost() {
+    const int rows = rowCount();
+    if (rows != shownRows_) {
+        refresh();
+        return;
+    }
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    emit cursorMoved(dataset_->recNo() - 1);
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const {

@@ -66,12 +66,14 @@ signals:
 
 private:
     void chainEvents();
+    void followPost();
     const db::Field* fieldOf(int column) const;
     const db::Value& valueAt(int row, int column) const;
 
     db::Dataset* dataset_;
     std::vector<GridColumn> columns_;
     bool allFields_;
+    int shownRows_ = 0;
     bool readOnly_ = false;
     std::function<bool(int, int)> cellEditable_;
     std::shared_ptr<DatasetTableModel*> self_;

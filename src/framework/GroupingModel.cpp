@@ -12,11 +12,12 @@ GroupingModel::GroupingModel(DatasetTableModel& source, std::vector<int> groupCo
                              QObject* parent)
     : QAbstractItemModel(parent), source_(&source), groupColumns_(std::move(groupColumns)) {
     connect(&source, &QAbstractItemModel::modelReset, this, &GroupingModel::followReset);
+    connect(&source, &QAbstractItemModel::dataChanged, this, &GroupingModel::followReset);
     rebuild();
 }
 
-// The source reloads after every post; when the groups stay as they were, the
-// views keep their place and only repaint.
+// The source reloads, or its values change with a post; when the groups stay
+// as they were, the views keep their place and only repaint.
 void GroupingModel::followReset() {
     if (source_->columnCount() == columns_ && groupingKeys() == keys_) {
         announceEveryRowChanged(root_);
