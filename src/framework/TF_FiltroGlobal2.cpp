@@ -6,14 +6,17 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <optional>
 
 #include "db/Exceptions.h"
+#include "framework/ClauseMarkers.h"
 #include "framework/ComboBoxDelegate.h"
 #include "framework/CriteriaTable.h"
 #include "framework/DatasetTableModel.h"
 #include "framework/FilterLiteral.h"
+#include "framework/HandlerGuard.h"
 #include "framework/MessageBoxService.h"
 
 namespace framework {
@@ -21,9 +24,6 @@ namespace framework {
 namespace {
 
 enum CriteriaColumn { kConector, kCampo, kOperador, kValor1, kValor2 };
-
-const char* const kWhereMarker = "/* Clausula WHERE */";
-const char* const kOrderByMarker = "/* Clausula ORDER BY */";
 
 const std::map<std::string, std::string>& sqlOperators() {
     static const std::map<std::string, std::string> operators = {
@@ -46,12 +46,10 @@ std::string trimmed(const std::string& text) {
 }
 
 // The last line holding the marker; a marker only on the first line counts as absent.
-std::optional<size_t> lastMarkerLine(const std::vector<std::string>& lines, const char* marker) {
-    for (size_t i = lines.size(); i-- > 0;) {
-        if (lines[i].find(marker) != std::string::npos)
-            return i == 0 ? std::nullopt : std::optional<size_t>(i);
-    }
-    return std::nullopt;
+std::optional<size_t> markerPosition(const std::vector<std::string>& lines,
+                                     std::string_view marker) {
+    const std::optional<size_t> line = lastMarkerLine(lines, marker);
+    return line == size_t{0} ? std::nullopt : line;
 }
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption, QSize size) {
@@ -88,7 +86,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Filtro");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(602, 309);
     setFont(QFont("MS Sans Serif", 8));
     prepareCriteriaTable(Q_Criterio, Upd_Criterio);
     Q_Criterio.onNewRecord = [this](db::Dataset& rows) {
@@ -111,9 +108,19 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : QDialog(parent) {
     buildToolbar();
     buildHeader();
     buildGrid();
+    ajustarAltura();
 }
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
+
+// Taking the focus first makes an open box hand its value over. The new row's
+// field is what the user fills first.
+void TF_FiltroGlobal2::inserirCriterio() {
+    DBCtrlGrid1->setFocus();
+    Q_Criterio.append();
+    Q_Criterio.post();
+    DBCtrlGrid1->setCurrentIndex(criteriaModel_->index(Q_Criterio.recNo() - 1, kCampo));
+}
 
 void TF_FiltroGlobal2::buildToolbar() {
     auto* strip = new QWidget(this);
@@ -157,13 +164,14 @@ void TF_FiltroGlobal2::buildHeader() {
     grid->addWidget(B_Inserir);
     grid->addWidget(B_Excluir);
     layout()->addWidget(header);
-    connect(B_Inserir, &QToolButton::clicked, this, [this] {
-        Q_Criterio.append();
-        Q_Criterio.post();
-    });
+    connect(B_Inserir, &QToolButton::clicked, this,
+            [this] { runGuarded([this] { inserirCriterio(); }); });
     connect(B_Excluir, &QToolButton::clicked, this, [this] {
-        if (!Q_Criterio.isEmpty())
-            Q_Criterio.deleteRecord();
+        runGuarded([this] {
+            DBCtrlGrid1->setFocus();
+            if (!Q_Criterio.isEmpty())
+                Q_Criterio.deleteRecord();
+        });
     });
 }
 
@@ -182,8 +190,15 @@ void TF_FiltroGlobal2::buildGrid() {
     DBCtrlGrid1->setModel(criteriaModel_);
     DBCtrlGrid1->verticalHeader()->hide();
     DBCtrlGrid1->verticalHeader()->setDefaultSectionSize(29);
-    DBCtrlGrid1->setFixedHeight(8 * 29 + DBCtrlGrid1->horizontalHeader()->sizeHint().height() + 2);
-    DBCtrlGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    DBCtrlGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every cell is a box of its own: one click, a double click, F2 or typing
+    // enters it. Moving the current cell does not, or every programmatic move
+    // would open a drop-down and take the focus.
+    DBCtrlGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    connect(DBCtrlGrid1, &QAbstractItemView::clicked, DBCtrlGrid1,
+            qOverload<const QModelIndex&>(&QAbstractItemView::edit));
     QFont font("MS Sans Serif", 8);
     font.setBold(true);
     DBCtrlGrid1->setFont(font);
@@ -206,6 +221,17 @@ void TF_FiltroGlobal2::buildGrid() {
         DBCtrlGrid1->viewport()->setCursor(editable ? Qt::IBeamCursor : Qt::ForbiddenCursor);
     });
     layout()->addWidget(DBCtrlGrid1);
+}
+
+// Eight rows below the header, the grid's frame included, whatever the fonts
+// make of the toolbar and the header.
+void TF_FiltroGlobal2::ajustarAltura() {
+    DBCtrlGrid1->ensurePolished();
+    DBCtrlGrid1->horizontalHeader()->ensurePolished();
+    const int frame = 2 * DBCtrlGrid1->frameWidth();
+    DBCtrlGrid1->setFixedHeight(8 * 29 + DBCtrlGrid1->horizontalHeader()->sizeHint().height() +
+                                frame);
+    setFixedSize(602, std::max(309, layout()->sizeHint().height()));
 }
 
 bool TF_FiltroGlobal2::rowAllowsEdit(int row, int column) const {
@@ -244,8 +270,8 @@ void TF_FiltroGlobal2::aplicar(db::Query& MTable) {
     Q_Criterio.first();
     std::vector<std::string> lines = MTable.sql().lines();
     std::vector<std::string> ordering;
-    const std::optional<size_t> wherePosition = lastMarkerLine(lines, kWhereMarker);
-    const std::optional<size_t> orderByPosition = lastMarkerLine(lines, kOrderByMarker);
+    const std::optional<size_t> wherePosition = markerPosition(lines, kWhereMarker);
+    const std::optional<size_t> orderByPosition = markerPosition(lines, kOrderByMarker);
     if (orderByPosition) {
         ordering.assign(lines.begin() + static_cast<std::ptrdiff_t>(*orderByPosition), lines.end());
         lines.resize(*orderByPosition);
@@ -290,7 +316,7 @@ bool TF_FiltroGlobal2::montarClausula(db::Query& MTable, std::vector<std::string
         }
         const std::string connector = first ? "" : conector == "OU" ? "OR" : "AND";
         if (first) {
-            lines.push_back(kWhereMarker);
+            lines.emplace_back(kWhereMarker);
             lines.push_back("WHERE ");
         }
         lines.push_back(connector + "  \"" + campo + "\" " + sqlOperator->second + " " + valor);
@@ -308,14 +334,8 @@ std::string TF_FiltroGlobal2::valorSql(db::Query& MTable, const std::string& cam
     if (!field)
         throw InvalidFilterValue();
     const db::FieldType type = field->type();
-    if (operador == "DENTRO") {
-        std::string list;
-        const QStringList elements = QString::fromStdString(trimmed(valor1)).split(',');
-        for (const QString& element : elements) {
-            list += (list.empty() ? "" : ",") + filterLiteral(type, trimmed(element.toStdString()));
-        }
-        return "(" + list + ")";
-    }
+    if (operador == "DENTRO")
+        return filterListLiteral(type, trimmed(valor1));
     std::string value = trimmed(valor1);
     if (operador == "CONTENDO")
         value = "%" + value + "%";

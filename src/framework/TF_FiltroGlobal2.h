@@ -49,6 +49,8 @@ private:
     void buildToolbar();
     void buildHeader();
     void buildGrid();
+    void ajustarAltura();
+    void inserirCriterio();
     bool rowAllowsEdit(int row, int column) const;
     // Returns false, after telling the user, when a value cannot be a literal.
     bool montarClausula(db::Query& MTable, std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 
 #include "framework/DBGrid.h"
 #include "framework/GridTableView.h"
+#include "framework/HandlerGuard.h"
 #include "framework/TF_EntryGrid5.h"
 
 // A list-and-edit screen over the demo plant's products, as the pre-label
@@ -23,6 +24,9 @@ public:
                                      Panel_Client);
         Grid->setObjectName("Grid");
         layout->addWidget(Grid);
+        connect(Grid, &framework::DBGrid::titleClicked, this, [this](int column) {
+            framework::runGuarded([this, column] { CliqueTitulo(*Grid, column); });
+        });
         resize(640, 400);
     }
 
