@@ -9,6 +9,7 @@
 #include "db/Dataset.h"
 #include "db/DateTimeText.h"
 #include "framework/DatasetTableModel.h"
+#include "framework/PrintStart.h"
 
 namespace errors {
 
@@ -76,7 +77,8 @@ void InconsistenciaReport::renderTo(QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(QPageSize(QSizeF(210.079, 296.863), QPageSize::Millimeter),
                                      QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 19.05),
                                      QPageLayout::Millimeter));
-    QPainter painter(&device);
+    QPainter painter;
+    framework::iniciarImpressao(painter, device);
     const double dotsPerMm = device.logicalDpiY() / 25.4;
     painter.scale(dotsPerMm, dotsPerMm);
     painter.setPen(QPen(Qt::black, 0.2));

@@ -11,6 +11,8 @@
 #include "db/Dataset.h"
 #include "db/DateTimeText.h"
 #include "framework/DatasetTableModel.h"
+#include "framework/HandlerGuard.h"
+#include "framework/PrintStart.h"
 #include "host/DatabaseHelpers.h"
 
 namespace framework {
@@ -102,7 +104,8 @@ void TF_Relatorio_Default5::renderTo(QPagedPaintDevice& device) {
     QuickRepBeforePrint();
     device.setPageLayout(pageLayout());
     issuedAt_ = nowText();
-    QPainter painter(&device);
+    QPainter painter;
+    iniciarImpressao(painter, device);
     const double scale = device.logicalDpiX() / kReportDpi;
     painter.scale(scale, scale);
     const int pageHeight = static_cast<int>(device.height() / scale);
@@ -198,7 +201,7 @@ void TF_Relatorio_Default5::Preview() {
     preview.setObjectName("QRPreview");
     preview.setWindowTitle(ReportTitle);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                     [this](QPrinter* target) { renderTo(*target); });
+                     [this](QPrinter* target) { runGuarded([&] { renderTo(*target); }); });
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
