@@ -108,23 +108,37 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
 }
 
 void TF_Erro::exibirErro(const std::string& message) {
-    sMensagemTecnica = message;
+    QString translated;
     try {
         db::Query translation("Data_Base");
         translation.sql().add("select vorna.pkg_erro.mensagem_erro(:1) mensagem from dual");
         translation.paramByName("1").setAsString(message);
         translation.open();
-        Memo1->setPlainText(QString::fromStdString(translation.fieldByName("mensagem").asString()));
+        translated = QString::fromStdString(translation.fieldByName("mensagem").asString());
     } catch (const std::exception&) {
-        Memo1->setPlainText(QString::fromStdString(message));
+        translated = QString::fromStdString(message);
     }
-    exec();
+    mostrar(message, translated);
 }
 
 void TF_Erro::exibirMensagemBruta(const std::string& message) {
-    sMensagemTecnica = message;
-    Memo1->setPlainText(QString::fromStdString(message));
-    exec();
+    mostrar(message, QString::fromStdString(message));
+}
+
+// An error that arrives while the dialog is open (a timer, a label job's step)
+// waits its turn: the open one keeps its texts, and the next follows when it
+// closes.
+void TF_Erro::mostrar(const std::string& technical, const QString& shown) {
+    waiting_.push_back({technical, shown});
+    if (isVisible())
+        return;
+    while (!waiting_.empty()) {
+        const Pending next = waiting_.front();
+        waiting_.pop_front();
+        sMensagemTecnica = next.technical;
+        Memo1->setPlainText(next.shown);
+        exec();
+    }
 }
 
 void TF_Erro::executarBloco(const std::vector<std::string>& lines) {

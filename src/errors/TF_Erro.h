@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <deque>
 #include <exception>
 #include <string>
 
@@ -44,8 +45,15 @@ private:
     void exibirErro(const std::string& message);
     // Shows a message as it is, when the handler's own database steps fail.
     void exibirMensagemBruta(const std::string& message);
+    void mostrar(const std::string& technical, const QString& shown);
     void processarContabilizacao();
     static void executarBloco(const std::vector<std::string>& lines);
+
+    struct Pending {
+        std::string technical;
+        QString shown;
+    };
+    std::deque<Pending> waiting_;
 };
 
 // Makes the dialog the handler of every error that escapes an event handler.

@@ -58,6 +58,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
     cxGrid1DBTableView1->setAlternatingRowColors(true);
     layout->addWidget(cxGrid1DBTableView1, 1);
+    connect(&cxGrid1DBTableView1->columns(), &QAbstractItemModel::modelReset, this,
+            &TF_ProcessarContabilizacaoInconsistencia::alargarColunaData);
     Label_Total = new QLabel(Panel_Client);
     Label_Total->setObjectName("Label_Total");
     Label_Total->setContentsMargins(4, 2, 4, 2);
@@ -85,6 +87,14 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
 void TF_ProcessarContabilizacaoInconsistencia::atualizarTotal() {
     const int rows = Q_Inconsistencia.active() ? Q_Inconsistencia.recordCount() : 0;
     Label_Total->setText("Total:" + QLocale().toString(rows));
+}
+
+// The column keeps its 74 pixels unless the font needs more to show the whole date.
+void TF_ProcessarContabilizacaoInconsistencia::alargarColunaData() {
+    constexpr int kData = 1;
+    cxGrid1DBTableView1->resizeColumnToContents(kData);
+    if (cxGrid1DBTableView1->columnWidth(kData) < 74)
+        cxGrid1DBTableView1->setColumnWidth(kData, 74);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {

@@ -39,6 +39,7 @@ public:
 private:
     void FormCreate();
     void atualizarTotal();
+    void alargarColunaData();
 
     std::unique_ptr<InconsistenciaReport> relatorio_;
 };

@@ -175,3 +175,32 @@ TEST(ErroLayout, EnterInTheMemoClosesTheDialog) {
     dialog.exec();
     EXPECT_TRUE(closed);
 }
+
+// A timer or a label job may raise while the window is open: the open error
+// keeps its texts and the next one follows when it closes.
+TEST_F(Erro, SecondErrorWhileTheWindowIsOpenFollowsTheFirst) {
+    struct Seen {
+        QString memo;
+        std::string technical;
+    };
+    std::vector<Seen> seen;
+    std::unique_ptr<ModalAnswer> secondAnswer;
+    auto firstAnswer = whenModalOpens([&](QWidget& modal) {
+        auto& shown = dynamic_cast<TF_Erro&>(modal);
+        dialog.Translate(nullptr, db::DatabaseError("ORA-01403: no data found"));
+        seen.push_back({shown.Memo1->toPlainText(), shown.sMensagemTecnica});
+        secondAnswer = whenModalOpens([&](QWidget& again) {
+            auto& next = dynamic_cast<TF_Erro&>(again);
+            seen.push_back({next.Memo1->toPlainText(), next.sMensagemTecnica});
+            QTest::mouseClick(next.SpeedButton1, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown.SpeedButton1, Qt::LeftButton);
+    });
+    dialog.Translate(nullptr, db::DatabaseError("ORA-01476: divisor is equal to zero"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].memo, "Divisão por zero.");
+    EXPECT_EQ(seen[0].technical, "ORA-01476: divisor is equal to zero");
+    EXPECT_EQ(seen[1].technical, "ORA-01403: no data found");
+    EXPECT_NE(seen[1].memo, seen[0].memo);
+    EXPECT_FALSE(dialog.isVisible());
+}

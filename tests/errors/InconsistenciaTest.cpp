@@ -15,6 +15,8 @@
 #include "errors/InconsistenciaReport.h"
 #include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/DBGrid.h"
+#include "framework/GridTableView.h"
+#include "framework/HandlerGuard.h"
 
 using errors::TF_ProcessarContabilizacaoInconsistencia;
 
@@ -113,4 +115,26 @@ TEST_F(Inconsistencia, EnterOnADataGridsLastColumnGoesBackToTheFirst) {
 TEST_F(Inconsistencia, FailingCompanyReadStopsTheCreation) {
     data.plant().exec("ALTER TABLE EMPRESA RENAME TO EMPRESA_ANTIGA");
     EXPECT_THROW(TF_ProcessarContabilizacaoInconsistencia window, db::DatabaseError);
+}
+
+TEST_F(Inconsistencia, GridShowsTheWholeDate) {
+    TF_ProcessarContabilizacaoInconsistencia window;
+    window.show();
+    auto* grid = window.cxGrid1DBTableView1;
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "15/12/2026");
+    const QAbstractItemView* view = grid;
+    EXPECT_GE(grid->columnWidth(1), view->sizeHintForColumn(1)) << "the date is not cut short";
+}
+
+// No printer here: the error reaches the application's error handler instead of a log line.
+TEST_F(Inconsistencia, PrintingWithoutAPrinterIsReported) {
+    qputenv("CUPS_SERVER", QTemporaryDir().filePath("no-cups.sock").toUtf8());
+    std::vector<std::string> reported;
+    framework::installErrorHandler(
+        [&reported](const std::exception& error) { reported.push_back(error.what()); });
+    TF_ProcessarContabilizacaoInconsistencia window;
+    window.show();
+    QTest::mouseClick(window.B_Imprime, Qt::LeftButton);
+    framework::installErrorHandler(nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{"Nenhuma impressora disponível para imprimir."});
 }
