@@ -28,7 +28,15 @@ class FilterUser {
 public:
     explicit FilterUser(QWidget& modal)
         : dialog(dynamic_cast<TF_FiltroGlobal2&>(modal)), grid(*dialog.DBCtrlGrid1) {
-        QApplication::setActiveWindow(&dialog);
+        activate(dialog);
+    }
+    // Waits for the window system to make the window active and lets every
+    // activation still queued arrive, so that no late one takes the keys away.
+    static void activate(QWidget& window) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window);
     }
 
     void plus() { QTest::mouseClick(dialog.B_Inserir, Qt::LeftButton); }
@@ -142,7 +150,7 @@ protected:
     // Clicks "&Filtro" on the screen and lets `work` fill the dialog; a dialog
     // that `work` left open is cancelled, so a failed step cannot hang the test.
     static void filter(TF_Produtos& screen, const std::function<void(FilterUser&)>& work) {
-        QApplication::setActiveWindow(&screen);
+        FilterUser::activate(screen);
         auto step = whenModalOpens([&work](QWidget& modal) {
             FilterUser user(modal);
             work(user);
