@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -9,6 +10,7 @@
 #include "PdfReader.h"
 #include "ProdutosScreen.h"
 #include "WidgetTestSupport.h"
+#include "db/Exceptions.h"
 #include "framework/GridTableView.h"
 #include "framework/TF_Listagem5.h"
 #include "host/DatabaseHelpers.h"
@@ -179,4 +181,25 @@ TEST_F(Listagem, PrintButtonPreviewsTheScreensGrid) {
     });
     screen.B_Print->click();
     EXPECT_EQ(title, "Visualização");
+}
+
+// The preview's print hands the report a printer or a file; one that cannot
+// be opened is an error for the user, not a log line.
+TEST_F(Listagem, PrinterOrFileThatCannotOpenIsAnError) {
+    TF_Produtos screen;
+    screen.show();
+    framework::TF_Listagem5 report;
+    report.CriaRelatorio(*screen.Grid);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("sem-pasta/listagem.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    try {
+        report.renderTo(printer);
+        ADD_FAILURE() << "printed to a folder that does not exist";
+    } catch (const db::GeneralError& error) {
+        EXPECT_EQ(error.what(),
+                  "Não foi possível gravar o arquivo \"" + file.toStdString() + "\".");
+    }
 }
