@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     framework::siLangDispatcher_Main().setActiveLanguage(framework::TsiLangDispatcher::Portuguese);
 
     framework::TF_FiltroGlobal2 filter;
-    for (const char* value : {"10001", "20001"}) {
+    for (const char* value :
+         {"10001", "20001", "10002", "10003", "10010", "10011", "20002", "20003"}) {
         filter.Q_Criterio.append();
         filter.Q_Criterio.fieldByName("CAMPO").setAsString("CODIGO_PRODUTO");
         filter.Q_Criterio.fieldByName("VALOR1").setAsString(value);
