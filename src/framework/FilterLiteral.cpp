@@ -7,6 +7,7 @@
 
 #include "db/NumberText.h"
 #include "db/RegionalSettings.h"
+#include "host/TextConversions.h"
 
 namespace framework {
 
@@ -40,17 +41,6 @@ std::string numberLiteral(const std::string& value) {
     return literal;
 }
 
-// Trim as the platform trims: every character at or below the blank.
-std::string trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t begin = 0;
@@ -73,7 +63,7 @@ std::string filterLiteral(db::FieldType type, const std::string& value) {
         case db::FieldFamily::DateTime:
             return dateLiteral(value);
         default:
-            return numberLiteral(trimmed(value));
+            return numberLiteral(host::trim(value));
     }
 }
 
@@ -81,7 +71,7 @@ std::string filterListLiteral(db::FieldType type, const std::string& list) {
     const char separator = list.find(';') != std::string::npos ? ';' : ',';
     std::string literals;
     for (const std::string& element : split(list, separator))
-        literals += (literals.empty() ? "" : ",") + filterLiteral(type, trimmed(element));
+        literals += (literals.empty() ? "" : ",") + filterLiteral(type, host::trim(element));
     return "(" + literals + ")";
 }
 

@@ -18,6 +18,7 @@
 #include "framework/FilterLiteral.h"
 #include "framework/HandlerGuard.h"
 #include "framework/MessageBoxService.h"
+#include "host/TextConversions.h"
 
 namespace framework {
 
@@ -32,17 +33,6 @@ const std::map<std::string, std::string>& sqlOperators() {
         {"MAIOR IGUAL", ">="},  {"MENOR", "<"},   {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
     };
     return operators;
-}
-
-// Trim as the platform trims: every character at or below the blank.
-std::string trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 // The last line holding the marker; a marker only on the first line counts as absent.
@@ -94,7 +84,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : QDialog(parent) {
         rows.fieldByName("CAMPO").setAsString(CampoDefault);
     };
     Q_Criterio.beforePost = [](db::Dataset& rows) {
-        const std::string operador = trimmed(rows.fieldByName("OPERADOR").asString());
+        const std::string operador = host::trim(rows.fieldByName("OPERADOR").asString());
         if (operador == "NULO")
             rows.fieldByName("VALOR1").clear();
         if (operador != "ENTRE")
@@ -238,7 +228,7 @@ bool TF_FiltroGlobal2::rowAllowsEdit(int row, int column) const {
     if (column != kValor1 && column != kValor2)
         return true;
     const std::string operador =
-        trimmed(criteriaModel_->index(row, kOperador).data().toString().toStdString());
+        host::trim(criteriaModel_->index(row, kOperador).data().toString().toStdString());
     return column == kValor1 ? operador != "NULO" : operador == "ENTRE";
 }
 
@@ -296,9 +286,9 @@ void TF_FiltroGlobal2::aplicar(db::Query& MTable) {
 bool TF_FiltroGlobal2::montarClausula(db::Query& MTable, std::vector<std::string>& lines) {
     bool first = true;
     for (Q_Criterio.first(); !Q_Criterio.eof(); Q_Criterio.next()) {
-        const std::string conector = trimmed(Q_Criterio.fieldByName("CONECTOR").asString());
-        const std::string campo = trimmed(Q_Criterio.fieldByName("CAMPO").asString());
-        const std::string operador = trimmed(Q_Criterio.fieldByName("OPERADOR").asString());
+        const std::string conector = host::trim(Q_Criterio.fieldByName("CONECTOR").asString());
+        const std::string campo = host::trim(Q_Criterio.fieldByName("CAMPO").asString());
+        const std::string operador = host::trim(Q_Criterio.fieldByName("OPERADOR").asString());
         const auto sqlOperator = sqlOperators().find(operador);
         std::string valor;
         try {
@@ -335,8 +325,8 @@ std::string TF_FiltroGlobal2::valorSql(db::Query& MTable, const std::string& cam
         throw InvalidFilterValue();
     const db::FieldType type = field->type();
     if (operador == "DENTRO")
-        return filterListLiteral(type, trimmed(valor1));
-    std::string value = trimmed(valor1);
+        return filterListLiteral(type, host::trim(valor1));
+    std::string value = host::trim(valor1);
     if (operador == "CONTENDO")
         value = "%" + value + "%";
     else if (operador == "INICIADO")
@@ -345,7 +335,7 @@ std::string TF_FiltroGlobal2::valorSql(db::Query& MTable, const std::string& cam
         value = "%" + value;
     std::string literal = filterLiteral(type, value);
     if (operador == "ENTRE")
-        literal += " AND " + filterLiteral(type, trimmed(valor2));
+        literal += " AND " + filterLiteral(type, host::trim(valor2));
     return literal;
 }
 
