@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         const std::size_t count = printer.storedCount();
-        std::cout << count << " labels stored in " << printer.folder().string();
+        std::cout << count << (count == 1 ? " label" : " labels") << " stored in "
+                  << printer.folder().string();
         if (count > 0) {
             std::cout << " (" << printer.fileOf(1).filename().string() << " to "
                       << printer.fileOf(count).filename().string() << ")";

@@ -51,9 +51,9 @@ preetiquetahost::HostOptions defaultsFrom(const host::DeploymentSettings& settin
 }
 
 bool asksForHelp(const std::vector<std::string>& arguments) {
-    return std::find_if(arguments.begin(), arguments.end(), [](const std::string& argument) {
-               return argument == "--help" || argument == "-h";
-           }) != arguments.end();
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == "--help" || argument == "-h";
+    });
 }
 
 int run(const preetiquetahost::HostOptions& options, const host::DeploymentSettings& settings) {
