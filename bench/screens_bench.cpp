@@ -3,10 +3,10 @@
 // the offscreen platform. Prints the labels per second and the longest time
 // the event loop could not run between the click and "Impressão finalizada".
 //
-// Without an argument it runs on a fresh demo plant; with one, on a copy of
-// that plant file (plantdb init FILE --demo --prelabels N), which stays as it
-// was. The role password is the deployment settings' one, as plantdb's demo
-// takes it.
+// Without an argument it runs on a fresh demo plant with settings of its own,
+// both in a temporary folder; with one, on a copy of that plant file (plantdb
+// init FILE --demo --prelabels N), which stays as it was, and the deployment
+// settings, whose role password opens it as plantdb's demo took it.
 
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -39,6 +39,7 @@ constexpr int kLabelsEach = 20;
 constexpr int kBenchTable = 99001;
 constexpr int kBenchOrder = 990011;
 constexpr int kFirstBenchProduct = 90001;
+constexpr const char* kOwnRolePassword = "BENCH2026";
 
 void exec(sqlite3* raw, const std::string& sql) {
     char* error = nullptr;
@@ -103,16 +104,22 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     db::RegionalSettings::setCurrent({",", "."});
-    const host::DeploymentSettings settings = host::DeploymentSettings::load();
-    if (settings.rolePassword.isEmpty()) {
-        std::cerr << "screens_bench: no rolePassword in "
-                  << host::DeploymentSettings::filePath().toStdString() << "\n";
-        return 2;
-    }
     const std::string plantFile = argc > 1 ? std::filesystem::absolute(argv[1]).string() : "";
     const auto folder = std::filesystem::temp_directory_path() /
                         ("screens-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
+    if (plantFile.empty()) {
+        const std::string ownSettings = (folder / "preetiqueta.ini").string();
+        std::ofstream(ownSettings) << "[database]\nrolePassword=" << kOwnRolePassword << "\n";
+        qputenv("PREETIQUETA_SETTINGS", ownSettings.c_str());
+    }
+    const host::DeploymentSettings settings = host::DeploymentSettings::load();
+    if (settings.rolePassword.isEmpty()) {
+        std::cerr << "screens_bench: the plant file needs the rolePassword that opens it.\n"
+                  << host::DeploymentSettings::guide().toStdString() << "\n";
+        std::filesystem::remove_all(folder);
+        return 2;
+    }
     std::filesystem::current_path(folder);
     const std::string file = (folder / "plant.db").string();
     if (plantFile.empty())

@@ -2,7 +2,7 @@
 # Sets everything up, builds, makes the demo plant database in demo/ (once:
 # a second run keeps the pre-labels printed before) and opens the pre-label
 # screens on it, printing to a capture printer whose labels land in
-# demo/labels/.
+# demo/labels/, numbered on after those of earlier runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -51,5 +51,10 @@ address=$(sed -n 's/^listening on //p' "$printer_log")
 cd "$demo"
 printf 'PORTA1=%s\r\n' "$address" >PORT.INI
 echo "Labels printed to port $address are stored as files in $labels"
-"$build/bin/preetiqueta-host" --database "$demo/plant.db"
-echo "Printed labels: $(find "$labels" -name '*.prn' | wc -l) files in $labels"
+status=0
+"$build/bin/preetiqueta-host" --database "$demo/plant.db" || status=$?
+kill "$printer_pid"
+wait "$printer_pid" || true
+trap - EXIT
+echo "Printed this run: $(tail -n 1 "$printer_log")"
+exit "$status"

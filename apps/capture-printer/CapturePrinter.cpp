@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,11 +22,27 @@ namespace {
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+std::size_t highestStoredNumber(const std::filesystem::path& folder) {
+    std::size_t highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".prn" || stem.empty() ||
+            stem.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        highest = std::max<std::size_t>(highest, std::stoull(stem));
+    }
+    return highest;
+}
+
+std::filesystem::path createdFolder(std::filesystem::path folder) {
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 }  // namespace
 
 CapturePrinter::CapturePrinter(std::filesystem::path folder, uint16_t port)
-    : folder_(std::move(folder)) {
-    std::filesystem::create_directories(folder_);
+    : folder_(createdFolder(std::move(folder))), before_(highestStoredNumber(folder_)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener_ < 0)
         failWithErrno("socket");
@@ -137,7 +154,7 @@ bool CapturePrinter::waitForStored(std::size_t count, std::chrono::milliseconds 
 
 std::filesystem::path CapturePrinter::fileOf(std::size_t number) const {
     char name[32];
-    std::snprintf(name, sizeof name, "%06zu.prn", number);
+    std::snprintf(name, sizeof name, "%06zu.prn", before_ + number);
     return folder_ / name;
 }
 

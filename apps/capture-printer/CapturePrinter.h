@@ -15,8 +15,9 @@ namespace capture {
 // A stand-in for a network label printer: listens on a loopback TCP port and
 // stores what each connection sends, once the sender closes it, as a numbered
 // file ("000001.prn", "000002.prn", ...) in a folder, numbered in the order
-// the connections arrived. Serves the capture-printer program, tests and
-// benchmarks alike.
+// the connections arrived. Numbering goes on after the highest number the
+// folder already holds, so the labels of earlier runs are kept. Serves the
+// capture-printer program, tests and benchmarks alike.
 class CapturePrinter {
 public:
     // Port 0 takes a free port. Raises std::runtime_error when it cannot listen.
@@ -34,7 +35,7 @@ public:
     std::size_t storedCount() const;
     // False when fewer than `count` connections were stored within the time.
     bool waitForStored(std::size_t count, std::chrono::milliseconds timeout) const;
-    // The bytes of connection `number` (from 1).
+    // The bytes of this printer's connection `number` (from 1).
     std::string stored(std::size_t number) const;
     std::filesystem::path fileOf(std::size_t number) const;
 
@@ -45,6 +46,8 @@ private:
     void store(int connection);
 
     const std::filesystem::path folder_;
+    // The highest number stored in the folder before this printer started.
+    const std::size_t before_;
     int listener_ = -1;
     int wakeUp_ = -1;
     uint16_t port_ = 0;

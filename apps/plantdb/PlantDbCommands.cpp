@@ -14,10 +14,9 @@
 #include "db/Engine.h"
 #include "db/Exceptions.h"
 #include "host/DeploymentSettings.h"
-#include "plant/DemoData.h"
+#include "plant/DemoPlant.h"
 #include "plant/PlantSchema.h"
 #include "plant/PlantServerObjects.h"
-#include "plant/RolePassword.h"
 #include "plant/VolumeData.h"
 #include "plantdb/ResultPrinter.h"
 
@@ -60,14 +59,6 @@ double today() {
     return db::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-bool hasProductionLines(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM LINHA_PRODUCAO LIMIT 1", -1, &stmt, nullptr);
-    bool any = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    return any;
-}
-
 void requirePlantDatabase(const std::string& file) {
     if (!std::filesystem::is_regular_file(file)) {
         throw db::GeneralError(file + ": no such plant database file");
@@ -102,15 +93,18 @@ void bindParams(db::Command& command, const SqlOptions& options) {
 }  // namespace
 
 void runInit(const InitOptions& options) {
-    RawDatabase raw = openRaw(options.file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    namingTheFile(options.file, [&] { plant::createOrUpgradePlantSchema(raw.get()); });
-    if (options.demo && !hasProductionLines(raw.get())) {
-        plant::loadDemoData(raw.get(), today());
-        QString rolePassword = host::DeploymentSettings::load().rolePassword;
-        if (!rolePassword.isEmpty()) {
-            plant::setRolePassword(raw.get(), "VORNA_USER", rolePassword.toStdString());
+    const QString rolePassword = host::DeploymentSettings::load().rolePassword;
+    if (options.demo) {
+        try {
+            host::DeploymentSettings::requireRolePassword(rolePassword);
+        } catch (const db::GeneralError& e) {
+            throw SettingsError(e.what());
         }
     }
+    RawDatabase raw = openRaw(options.file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    namingTheFile(options.file, [&] { plant::createOrUpgradePlantSchema(raw.get()); });
+    if (options.demo)
+        plant::prepareDemoPlant(raw.get(), today(), rolePassword.toStdString());
     if (options.prelabels > 0)
         plant::addPrelabels(raw.get(), options.prelabels, today());
 }

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,17 @@ struct SqlOptions {
     std::string statement;  // "-" reads standard input
 };
 
+// A setting the command needs is missing or unusable; the message says where
+// the settings file is and how to make one, over several lines.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Creates or upgrades a plant database, with the demo plant and extra
-// pre-labels on request.
+// pre-labels on request. The demo plant's role takes the settings' role
+// password, so a demo without a usable one is refused before the file is
+// touched.
 void runInit(const InitOptions& options);
 
 // Runs one Oracle statement or block on an existing plant database and prints

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/DeploymentSettings.h"
 #include "plantdb/ParamValue.h"
 #include "plantdb/PlantDbCommands.h"
 
@@ -16,7 +17,11 @@ constexpr const char* kUsage =
     "--param binds :NAME. TYPE is text, number (-12.5, 1e3), date (dd/mm/yyyy,\n"
     "optionally followed by hh:nn or hh:nn:ss) or null (--param NAME:null, no\n"
     "value). Without a TYPE the value is a number or a date when it reads as one,\n"
-    "else text.\n";
+    "else text.\n"
+    "\n"
+    "--demo fills the database with the demo plant (once; pre-labels printed\n"
+    "before are kept); its role VORNA_USER takes rolePassword of the settings.\n"
+    "--prelabels N adds N pre-labels of today.\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -36,7 +41,7 @@ long long parseCount(const std::string& text) {
 }
 
 plantdb::InitOptions parseInit(int argc, char** argv) {
-    if (argc < 3)
+    if (argc < 3 || argv[2][0] == '\0')
         throw UsageError("init needs a FILE");
     plantdb::InitOptions o;
     o.file = argv[2];
@@ -44,7 +49,9 @@ plantdb::InitOptions parseInit(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--demo") {
             o.demo = true;
-        } else if (a == "--prelabels" && i + 1 < argc) {
+        } else if (a == "--prelabels") {
+            if (i + 1 >= argc)
+                throw UsageError("--prelabels needs a whole number");
             o.prelabels = parseCount(argv[++i]);
         } else {
             throw UsageError("unknown option " + a);
@@ -63,6 +70,8 @@ plantdb::SqlOptions parseSql(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--user" && i + 1 < argc - 1) {
             o.user = argv[++i];
+            if (o.user.empty())
+                throw UsageError("--user needs a NAME");
         } else if (a == "--param" && i + 1 < argc - 1) {
             try {
                 o.params.push_back(plantdb::parseParam(argv[++i]));
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
     try {
         std::string verb = argc > 1 ? argv[1] : "";
         if (verb == "--help" || verb == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << '\n' << host::DeploymentSettings::guide().toStdString() << '\n';
         } else if (verb == "init") {
             plantdb::runInit(parseInit(argc, argv));
         } else if (verb == "sql") {
@@ -101,6 +110,9 @@ int main(int argc, char** argv) {
             throw UsageError(verb.empty() ? "no command given" : "unknown command " + verb);
         }
         return 0;
+    } catch (const plantdb::SettingsError& e) {
+        std::cerr << "plantdb: " << e.what() << '\n';
+        return 2;
     } catch (const UsageError& e) {
         std::cerr << "plantdb: " << e.what() << " (plantdb --help shows the usage)\n";
         return 2;

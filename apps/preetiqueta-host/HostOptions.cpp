@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace preetiquetahost {
@@ -9,25 +11,45 @@ namespace {
 const std::string& valueOf(const std::vector<std::string>& arguments, size_t& i) {
     if (i + 1 >= arguments.size())
         throw std::invalid_argument("option " + arguments[i] + " needs a value");
-    return arguments[++i];
+    const std::string& value = arguments[++i];
+    if (value.empty())
+        throw std::invalid_argument("option " + arguments[i - 1] + " needs a value, not ''");
+    return value;
+}
+
+bool digitsOnly(const std::string& value) {
+    return !value.empty() && std::all_of(value.begin(), value.end(),
+                                         [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 }  // namespace
 
+int companyCode(const std::string& value, const std::string& what) {
+    // Nine digits stay within an int and beyond any plant's company codes.
+    if (!digitsOnly(value) || value.size() > 9 || std::stoi(value) < 1) {
+        throw std::invalid_argument(
+            what + " must be a company code (a whole number from 1), not '" + value + "'");
+    }
+    return std::stoi(value);
+}
+
+int languageNumber(const std::string& value, const std::string& what) {
+    if (value != "1" && value != "2" && value != "3")
+        throw std::invalid_argument(what + " must be 1, 2 or 3, not '" + value + "'");
+    return value[0] - '0';
+}
+
 HostOptions parseHostOptions(const std::vector<std::string>& arguments, HostOptions options) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--database") {
+        if (argument == "--database") {
             options.database = valueOf(arguments, i);
         } else if (argument == "--user") {
             options.user = valueOf(arguments, i);
         } else if (argument == "--language") {
-            const std::string& value = valueOf(arguments, i);
-            if (value != "1" && value != "2" && value != "3")
-                throw std::invalid_argument("--language must be 1, 2 or 3, not '" + value + "'");
-            options.language = value[0] - '0';
+            options.language = languageNumber(valueOf(arguments, i), "--language");
+        } else if (argument == "--company") {
+            options.company = companyCode(valueOf(arguments, i), "--company");
         } else if (argument == "--non-modal") {
             options.modal = false;
         } else if (argument == "--demo") {
@@ -36,18 +58,19 @@ HostOptions parseHostOptions(const std::vector<std::string>& arguments, HostOpti
             throw std::invalid_argument("unknown option '" + argument + "' (see --help)");
         }
     }
-    if (!options.help && options.database.empty())
+    if (options.database.empty())
         throw std::invalid_argument("no plant database: give --database FILE or set serverName");
     return options;
 }
 
 std::string hostUsage() {
     return "Usage: preetiqueta-host [--database FILE] [--user NAME] [--language 1|2|3]\n"
-           "                        [--non-modal] [--demo]\n"
+           "                        [--company N] [--non-modal] [--demo]\n"
            "Opens the pre-label screens on a plant database.\n"
            "  --database FILE   the plant database (default: serverName of the settings file)\n"
            "  --user NAME       the database user (default: userName of the settings file)\n"
            "  --language N      1 Portuguese, 2 Spanish, 3 English (default: language)\n"
+           "  --company N       the session's company (default: company, else 1)\n"
            "  --non-modal       shows the overview without waiting for it\n"
            "  --demo            creates the demo plant in FILE when it has none yet\n"
            "  --help            this text\n";

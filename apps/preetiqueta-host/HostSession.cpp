@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QDate>
-#include <QRegularExpression>
 #include <stdexcept>
 
 #include "db/Command.h"
@@ -11,10 +10,10 @@
 #include "db/DateTimeText.h"
 #include "db/Engine.h"
 #include "db/Exceptions.h"
-#include "plant/DemoData.h"
+#include "db/Query.h"
+#include "plant/DemoPlant.h"
 #include "plant/PlantSchema.h"
 #include "plant/PlantServerObjects.h"
-#include "plant/RolePassword.h"
 
 namespace preetiquetahost {
 
@@ -27,18 +26,10 @@ double hoje() {
     return db::encodeDate(today.year(), today.month(), today.day());
 }
 
-bool temLinhas(sqlite3* raw) {
-    sqlite3_stmt* statement = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(raw, "SELECT 1 FROM LINHA_PRODUCAO LIMIT 1", -1, &statement, nullptr);
-    const bool has = rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW;
-    sqlite3_finalize(statement);
-    return has;
-}
-
 }  // namespace
 
 void prepararPlantaDemo(const std::string& file, const QString& rolePassword) {
+    host::DeploymentSettings::requireRolePassword(rolePassword);
     sqlite3* raw = nullptr;
     if (sqlite3_open(file.c_str(), &raw) != SQLITE_OK) {
         sqlite3_close(raw);
@@ -46,11 +37,7 @@ void prepararPlantaDemo(const std::string& file, const QString& rolePassword) {
     }
     try {
         plant::createOrUpgradePlantSchema(raw);
-        if (!temLinhas(raw)) {
-            plant::loadDemoData(raw, hoje());
-            if (!rolePassword.isEmpty())
-                plant::setRolePassword(raw, "VORNA_USER", rolePassword.toStdString());
-        }
+        plant::prepareDemoPlant(raw, hoje(), rolePassword.toStdString());
     } catch (...) {
         sqlite3_close(raw);
         throw;
@@ -59,20 +46,52 @@ void prepararPlantaDemo(const std::string& file, const QString& rolePassword) {
 }
 
 HostSession::HostSession(const std::string& file, const std::string& user,
-                         const host::DeploymentSettings& settings)
-    : file_(file), user_(user) {
+                         const host::DeploymentSettings& settings, int company)
+    : file_(file), user_(user), company_(company) {
+    host::DeploymentSettings::requireRolePassword(settings.rolePassword);
     plant::registerPlantServerObjects();
     connection_ =
         db::Engine::global().openConnection("ORACLE", {{"SERVER NAME", file}, {"USER NAME", user}});
-    auto database = db::Engine::global().createDatabase(kHostAlias);
-    database->attach(connection_->handle());
-    // Only the form the database contract gives a role password reaches the statement.
-    static const QRegularExpression kRolePassword("^[A-Z0-9]+$");
-    if (!kRolePassword.match(settings.rolePassword).hasMatch())
-        throw db::GeneralError("The setting rolePassword must be upper-case letters and digits.");
-    run("SET ROLE VORNA_USER IDENTIFIED BY " + settings.rolePassword.toStdString());
+    db::Engine::global().createDatabase(kHostAlias)->attach(connection_->handle());
+    try {
+        prepararSessao(settings);
+    } catch (...) {
+        db::Engine::global().dropDatabase(kHostAlias);
+        throw;
+    }
+}
+
+void HostSession::prepararSessao(const host::DeploymentSettings& settings) {
+    habilitarPapel(settings);
     run("BEGIN VORNA.SET_NLS_PARAMETERS; END;");
-    run("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(1); END;");
+    exigirEmpresa();
+    db::Command setEmpresa(kHostAlias);
+    setEmpresa.setText("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:empresa); END;");
+    setEmpresa.paramByName("empresa").setAsFloat(company_);
+    setEmpresa.execute();
+}
+
+// A role password the plant does not know is a settings fault: the message
+// says where the settings are, never the password.
+void HostSession::habilitarPapel(const host::DeploymentSettings& settings) {
+    try {
+        run("SET ROLE VORNA_USER IDENTIFIED BY " + settings.rolePassword.toStdString());
+    } catch (const db::DatabaseError& e) {
+        throw db::GeneralError(std::string(e.what()) +
+                               "\nThe setting rolePassword does not open the role of " + file_ +
+                               ".\n" + host::DeploymentSettings::guide().toStdString());
+    }
+}
+
+void HostSession::exigirEmpresa() {
+    db::Query empresa(kHostAlias);
+    empresa.setText("SELECT COUNT(*) N FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa");
+    empresa.paramByName("empresa").setAsFloat(company_);
+    empresa.open();
+    if (empresa.fieldByName("N").asInteger() == 0) {
+        throw db::GeneralError("company " + std::to_string(company_) + " is not in " + file_ +
+                               " (VORNA_FIS.EMPRESA)");
+    }
 }
 
 HostSession::~HostSession() {
@@ -90,6 +109,7 @@ void HostSession::escreverParametrosSessao(int language) {
         {"SERVER NAME", file_},
         {"USER NAME", user_},
         {"LANGUAGE", std::to_string(language)},
+        {"DEFAULT COMPANY", std::to_string(company_)},
     };
     int order = 1;
     for (const auto& [name, value] : rows) {

@@ -13,17 +13,19 @@ class Connection;
 namespace preetiquetahost {
 
 // Creates the plant schema and the demo plant in the file unless it already
-// has production lines; pre-labels printed before are kept.
+// has production lines; pre-labels printed before are kept. A role password
+// outside the contract is refused before the file is touched.
 void prepararPlantaDemo(const std::string& file, const QString& rolePassword);
 
 // The host's own connection, set up as a plant's host does before it hands
 // it over: the role, the session's national-language settings and the
-// company. Its session rows carry the connection parameters and the
-// language, never the password (the connection handed over is already open).
+// company. Its session rows carry the connection parameters, the language
+// and the company, never the password (the connection handed over is
+// already open).
 class HostSession {
 public:
     HostSession(const std::string& file, const std::string& user,
-                const host::DeploymentSettings& settings);
+                const host::DeploymentSettings& settings, int company = 1);
     ~HostSession();
 
     void escreverParametrosSessao(int language);
@@ -31,9 +33,13 @@ public:
 
 private:
     void run(const std::string& statement);
+    void prepararSessao(const host::DeploymentSettings& settings);
+    void habilitarPapel(const host::DeploymentSettings& settings);
+    void exigirEmpresa();
     std::shared_ptr<db::Connection> connection_;
     std::string file_;
     std::string user_;
+    int company_;
 };
 
 }  // namespace preetiquetahost

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -35,14 +36,24 @@ Function exportado(void* library, const char* name) {
     return reinterpret_cast<Function>(symbol);
 }
 
+// Raises std::invalid_argument for a value of the file the host cannot use.
 preetiquetahost::HostOptions defaultsFrom(const host::DeploymentSettings& settings) {
     preetiquetahost::HostOptions defaults;
     defaults.database = settings.serverName.toStdString();
     defaults.user = settings.userName.isEmpty() ? "VORNA" : settings.userName.toStdString();
     const QSettings file(host::DeploymentSettings::filePath(), QSettings::IniFormat);
-    const int language = file.value("language", 1).toInt();
-    defaults.language = language >= 1 && language <= 3 ? language : 1;
+    const QString language = file.value("language", "1").toString();
+    defaults.language =
+        preetiquetahost::languageNumber(language.toStdString(), "the setting language");
+    const QString company = file.value("company", "1").toString();
+    defaults.company = preetiquetahost::companyCode(company.toStdString(), "the setting company");
     return defaults;
+}
+
+bool asksForHelp(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == "--help" || argument == "-h";
+    });
 }
 
 int run(const preetiquetahost::HostOptions& options, const host::DeploymentSettings& settings) {
@@ -50,7 +61,7 @@ int run(const preetiquetahost::HostOptions& options, const host::DeploymentSetti
         preetiquetahost::prepararPlantaDemo(options.database, settings.rolePassword);
     else if (!std::filesystem::is_regular_file(options.database))
         throw std::runtime_error(options.database + ": no such plant database file");
-    preetiquetahost::HostSession session(options.database, options.user, settings);
+    preetiquetahost::HostSession session(options.database, options.user, settings, options.company);
 
     void* library = dlopen(caminhoBiblioteca().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
@@ -69,21 +80,25 @@ int run(const preetiquetahost::HostOptions& options, const host::DeploymentSetti
     return 0;
 }
 
+std::string guide() {
+    return host::DeploymentSettings::guide().toStdString() + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (asksForHelp(arguments)) {
+        std::cout << preetiquetahost::hostUsage() << "\n" << guide();
+        return 0;
+    }
     const host::DeploymentSettings settings = host::DeploymentSettings::load();
     preetiquetahost::HostOptions options;
     try {
-        options = preetiquetahost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                                    defaultsFrom(settings));
+        options = preetiquetahost::parseHostOptions(arguments, defaultsFrom(settings));
     } catch (const std::invalid_argument& e) {
-        std::cerr << "preetiqueta-host: " << e.what() << "\n";
+        std::cerr << "preetiqueta-host: " << e.what() << "\n" << guide();
         return 2;
-    }
-    if (options.help) {
-        std::cout << preetiquetahost::hostUsage();
-        return 0;
     }
     try {
         return run(options, settings);

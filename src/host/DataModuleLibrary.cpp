@@ -1,7 +1,5 @@
 #include "host/DataModuleLibrary.h"
 
-#include <QRegularExpression>
-
 #include "db/Command.h"
 #include "db/Database.h"
 #include "db/Engine.h"
@@ -65,15 +63,8 @@ void TDataModule_Library::Database1AfterConnect(db::Database&) {
     SetEmpresa(defaultCompany());
 }
 
-// The role password is spliced into the statement, so only the form the
-// database contract gives it (upper-case letters and digits) may get there.
 void TDataModule_Library::enableRole() {
-    static const QRegularExpression kRolePassword("^[A-Z0-9]+$");
-    if (!kRolePassword.match(settings_.rolePassword).hasMatch()) {
-        throw db::GeneralError(
-            "The setting rolePassword must be upper-case letters and digits; the role was not "
-            "enabled.");
-    }
+    DeploymentSettings::requireRolePassword(settings_.rolePassword);
     db::Command role(kDataBaseAlias);
     role.sql().add("SET ROLE VORNA_USER IDENTIFIED BY " + settings_.rolePassword.toStdString());
     role.execute();

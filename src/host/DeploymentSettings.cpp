@@ -1,7 +1,10 @@
 #include "host/DeploymentSettings.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include "db/Exceptions.h"
 
 namespace host {
 
@@ -26,14 +29,50 @@ QMap<QString, QString> loadPrinterDevices(QSettings& ini) {
     return devices;
 }
 
+QString defaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           "/preetiqueta.ini";
+}
+
 }  // namespace
 
 QString DeploymentSettings::filePath() {
     QString fromEnvironment = qEnvironmentVariable("PREETIQUETA_SETTINGS");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           "/preetiqueta.ini";
+    return defaultFilePath();
+}
+
+QString DeploymentSettings::guide() {
+    const QString where =
+        qEnvironmentVariableIsEmpty("PREETIQUETA_SETTINGS")
+            ? "Settings file: " + defaultFilePath() +
+                  " (the environment variable PREETIQUETA_SETTINGS names another file)."
+            : "Settings file: " + filePath() + " (from PREETIQUETA_SETTINGS; without it, " +
+                  defaultFilePath() + ").";
+    return where +
+           "\nMake one like this: serverName is the plant database file, rolePassword the "
+           "password of its role VORNA_USER (upper-case letters and digits; a demo plant takes "
+           "it when it is made), language 1 Portuguese, 2 Spanish or 3 English, company the "
+           "company the session works for; printers ([devices], [printers]) are in README.md.\n"
+           "  [General]\n"
+           "  language=1\n"
+           "  company=1\n"
+           "  [database]\n"
+           "  serverName=/path/to/plant.db\n"
+           "  userName=VORNA\n"
+           "  rolePassword=ROLE2026";
+}
+
+void DeploymentSettings::requireRolePassword(const QString& rolePassword) {
+    static const QRegularExpression kRolePassword("^[A-Z0-9]+$");
+    if (rolePassword.isEmpty())
+        throw db::GeneralError(("The setting rolePassword is missing.\n" + guide()).toStdString());
+    if (!kRolePassword.match(rolePassword).hasMatch()) {
+        throw db::GeneralError(
+            ("The setting rolePassword must be upper-case letters and digits.\n" + guide())
+                .toStdString());
+    }
 }
 
 DeploymentSettings DeploymentSettings::load() {

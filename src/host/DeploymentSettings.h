@@ -25,6 +25,14 @@ struct DeploymentSettings {
 
     static QString filePath();
     static DeploymentSettings load();
+    // Where the file is looked for and how to make one, for every message
+    // about a setting.
+    static QString guide();
+
+    // The role password is spliced into "SET ROLE", so only the form the
+    // database contract gives it (upper-case letters and digits) passes.
+    // Raises GeneralError naming the setting, never its value.
+    static void requireRolePassword(const QString& rolePassword);
 };
 
 }  // namespace host

@@ -91,7 +91,10 @@ void insertLayouts(sqlite3* db) {
 }
 
 // Each register prints one ZPL line; "C" fields are constants, "V" columns of
-// the layout's statement, "U" columns holding UTF-16 hexadecimal text.
+// the layout's statement, "U" columns holding UTF-16 hexadecimal text. A
+// print file is written in the legacy code page (Windows-1252 unless the
+// settings say otherwise), so its layout selects that code page (^CI27); the
+// Unicode layout's text goes out as UTF-8 (^CI28).
 void insertFieldListRegisters(sqlite3* db) {
     RowInserter registers(
         db, "LAYOUT_EXP_REGISTRO",
@@ -112,7 +115,7 @@ void insertFieldListRegisters(sqlite3* db) {
                        {"ID_LAYOUT_EXP_CAMPO", "ID_LAYOUT_EXP_REGISTRO", "ORDEM", "NOME", "TIPO",
                         "FORMATO", "TAMANHO", "CONTEUDO", "ELIMINA_ESPACO_VAZIO"});
     fields.insertAll({
-        {3011, 301, 1, "Início", "C", nullptr, 8, "^XA^CI28", 0},
+        {3011, 301, 1, "Início", "C", nullptr, 8, "^XA^CI27", 0},
         {3021, 302, 1, "Posição", "C", nullptr, 21, "^FO30,60^A0N,48,48^FD", 0},
         {3022, 302, 2, "Código", "V", nullptr, 20, "CODIGO_PRODUTO", 1},
         {3023, 302, 3, "Fim do campo", "C", nullptr, 3, "^FS", 0},

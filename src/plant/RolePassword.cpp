@@ -88,6 +88,12 @@ void setRolePassword(sqlite3* db, const std::string& role, const std::string& pa
         .run();
 }
 
+bool roleHasPassword(sqlite3* db, const std::string& role) {
+    return SqliteStatement(db, "SELECT 1 FROM ORA_ROLE WHERE NAME = ?1")
+        .bind(1, db::upperAscii(role))
+        .step();
+}
+
 bool rolePasswordMatches(sqlite3* db, const std::string& role, const std::string& password) {
     std::string salt;
     std::string hash;

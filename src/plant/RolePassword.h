@@ -11,6 +11,8 @@ namespace plant {
 // itself is never stored.
 void setRolePassword(sqlite3* db, const std::string& role, const std::string& password);
 
+bool roleHasPassword(sqlite3* db, const std::string& role);
+
 // True when the role exists and the password derives its stored key. A role
 // still stored in the older salted SHA-256 form is checked in that form once
 // and, when the password matches, stored again in the current one.

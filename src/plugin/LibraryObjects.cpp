@@ -7,6 +7,7 @@
 
 #include "errors/TF_Erro.h"
 #include "errors/TF_MensagemPadrao.h"
+#include "framework/GridLocalizer.h"
 #include "framework/HandlerGuard.h"
 #include "framework/QtApplication.h"
 #include "framework/QtUiHandOver.h"
@@ -39,8 +40,14 @@ void iniciarBiblioteca() {
     framework::ensureApplication();
     host::installUiHandOver(std::make_shared<framework::QtUiHandOver>());
     errors::installMensagemPadrao();
-    F_Erro = new errors::TF_Erro();
-    host::DataModule_Library = new host::TDataModule_Library();
+    if (!F_Erro)
+        F_Erro = new errors::TF_Erro();
+    auto dataModule = std::make_unique<host::TDataModule_Library>();
+    // The data module's creation handler: the grid texts of
+    // "traducaodevexpress.ini" beside the running program. The localiser is
+    // the grids', so it loads here, above both.
+    framework::DataModuleCreate();
+    host::DataModule_Library = dataModule.release();
 }
 
 void guardarTelaNaoModal(QWidget* screen) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QTemporaryDir>
+#include <fstream>
 
 namespace {
 
@@ -56,6 +57,23 @@ TEST(CapturePrinter, KeepsWhatAConnectionStillOpenHasSentWhenItStops) {
         return connected;
     }();
     ::close(client);
-    capture::CapturePrinter reader(folder.path().toStdString());
-    EXPECT_EQ(reader.stored(1), "^XA sem fim");
+    std::ifstream file(folder.filePath("000001.prn").toStdString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "^XA sem fim");
+}
+
+// A second run in the same folder keeps the first run's labels.
+TEST(CapturePrinter, NumberingGoesOnAfterTheFilesAlreadyInTheFolder) {
+    QTemporaryDir folder;
+    std::ofstream(folder.filePath("000007.prn").toStdString()) << "^XA antiga ^XZ";
+    std::ofstream(folder.filePath("notas.txt").toStdString()) << "12";
+    capture::CapturePrinter printer(folder.path().toStdString());
+    const int client = connectTo(printer.port());
+    send(client, "^XA nova ^XZ");
+    ::close(client);
+    ASSERT_TRUE(printer.waitForStored(1, 5s));
+
+    EXPECT_EQ(printer.fileOf(1).filename(), "000008.prn");
+    EXPECT_EQ(printer.stored(1), "^XA nova ^XZ");
+    std::ifstream earlier(folder.filePath("000007.prn").toStdString());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "^XA antiga ^XZ");
 }

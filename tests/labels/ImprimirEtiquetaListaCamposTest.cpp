@@ -161,8 +161,13 @@ TEST_F(ImprimirEtiquetaListaCampos, PrintsTheDemoFieldListLayouts) {
 
     const auto etiquetas = recebidas(2);
     ASSERT_EQ(etiquetas.size(), 2u);
-    EXPECT_EQ(etiquetas[0].rfind("^XA^CI28^FO30,60^A0N,48,48^FD", 0), 0u) << etiquetas[0];
+    // The print file is in Windows-1252, and the layout says so to the printer.
+    EXPECT_EQ(etiquetas[0].rfind("^XA^CI27^FO30,60^A0N,48,48^FD", 0), 0u) << etiquetas[0];
     EXPECT_NE(etiquetas[0].find("Picanha bovina resfriada"), std::string::npos);
+    EXPECT_NE(etiquetas[0].find("^FDPeso m\xE9"
+                                "dio: "),
+              std::string::npos)
+        << etiquetas[0];
     EXPECT_EQ(etiquetas[1],
               "^XA^CI28^FO30,60^A0N,40,40^FDPicanha bovina resfriada^FS"
               "^FO30,200^BY3^BCN,120,Y,N,N^FD6^FS^XZ\r\n");

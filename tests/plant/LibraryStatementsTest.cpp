@@ -976,7 +976,7 @@ const std::vector<LibraryStatement>& libraryStatements() {
           " WHERE l.id_layout_exp_registro = r.id_layout_exp_registro     AND r.id_layout_exp = "
           ":id_layout_exp   ORDER BY r.ordem, l.ordem"},
          {{"id_layout_exp", 3.0}},
-         "1|3011|301|1|C||8|^XA^CI28|Início|0|0"},
+         "1|3011|301|1|C||8|^XA^CI27|Início|0|0"},
         {"FieldListPrint",
          kFieldListPrint,
          {{"ID_IDIOMA", 1.0}, {"NUMERO_CAIXA", "5"}},

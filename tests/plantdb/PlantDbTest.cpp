@@ -28,20 +28,26 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-// Runs plantdb as a newcomer would, in a folder of its own.
+// Runs plantdb as a newcomer would, in a folder of its own, with settings
+// that give the demo plant its role password.
 class PlantDb : public ::testing::Test {
 protected:
     fs::path folder =
         fs::temp_directory_path() / ("plantdb-test-" + std::to_string(std::random_device{}()));
+    std::string settings = "PREETIQUETA_SETTINGS='" + (folder / "preetiqueta.ini").string() + "'";
 
-    void SetUp() override { fs::create_directories(folder); }
+    void SetUp() override {
+        fs::create_directories(folder);
+        std::ofstream(folder / "preetiqueta.ini") << "[database]\nrolePassword=DEMO2026\n";
+    }
     void TearDown() override { fs::remove_all(folder); }
 
     Outcome run(const std::string& arguments, const std::string& input = "") {
         fs::path in = folder / "stdin", out = folder / "stdout", err = folder / "stderr";
         std::ofstream(in) << input;
-        std::string command = "cd '" + folder.string() + "' && '" PLANTDB_PATH "' " + arguments +
-                              " <stdin >stdout 2>stderr";
+        std::string command = "cd '" + folder.string() + "' && env -u XDG_CONFIG_HOME HOME='" +
+                              folder.string() + "' " + settings + " '" PLANTDB_PATH "' " +
+                              arguments + " <stdin >stdout 2>stderr";
         int status = std::system(command.c_str());
         return {WEXITSTATUS(status), readFile(out), readFile(err)};
     }
@@ -85,6 +91,11 @@ TEST_F(PlantDb, BadInputGivesOneLineAndANonZeroExitAndLeavesFilesAsTheyWere) {
         {"sql plant.db \"select * from vorna_pcp.nada\"", "ORA-00942"},
         {"sql plant.db \"begin insert into vorna_pcp.nada values (1); end;\"", "ORA-06550"},
         {"init plant.db --prelabels lots", "--prelabels"},
+        {"init plant.db --prelabels -1", "--prelabels needs a whole number"},
+        {"init plant.db --prelabels ''", "--prelabels needs a whole number"},
+        {"init plant.db --prelabels", "--prelabels needs a whole number"},
+        {"init ''", "init needs a FILE"},
+        {"sql plant.db --user '' \"select 1 from dual\"", "--user needs a NAME"},
         {"frobnicate", "frobnicate"},
     };
     for (const Case& c : cases) {
@@ -96,6 +107,27 @@ TEST_F(PlantDb, BadInputGivesOneLineAndANonZeroExitAndLeavesFilesAsTheyWere) {
     EXPECT_FALSE(fs::exists(folder / "missing.db"));
     EXPECT_EQ(readFile(folder / "notes.txt"), "not a database");
     EXPECT_EQ(readFile(folder / "plant.db"), plantBefore);
+}
+
+// The demo plant's role takes the settings' role password: without a usable
+// one the demo is refused before the file exists, with where the settings are
+// looked for and how to make them.
+TEST_F(PlantDb, ADemoWithoutARolePasswordIsRefusedBeforeTheFileIsMade) {
+    for (const char* content : {"", "[database]\nrolePassword=demo\n"}) {
+        std::ofstream(folder / "preetiqueta.ini", std::ios::trunc) << content;
+        Outcome o = run("init plant.db --demo");
+        EXPECT_EQ(o.exitCode, 2) << content;
+        EXPECT_NE(o.err.find("rolePassword"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find((folder / "preetiqueta.ini").string()), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("[database]\n"), std::string::npos) << o.err;
+        EXPECT_FALSE(fs::exists(folder / "plant.db")) << content;
+    }
+    settings = "";
+    Outcome o = run("init plant.db --demo");
+    EXPECT_NE(o.err.find((folder / ".config/preetiqueta.ini").string()), std::string::npos)
+        << o.err;
+    EXPECT_FALSE(fs::exists(folder / "plant.db"));
+    EXPECT_NE(run("--help").out.find("rolePassword="), std::string::npos);
 }
 
 TEST_F(PlantDb, BindsParametersAsTheTypeTheOptionNames) {

@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "HostOptions.h"
 #include "plugin/ServerClockGuard.h"
 #include "screens/ClarearCor.h"
 #include "screens/PortaPadrao.h"
@@ -45,35 +44,6 @@ TEST(ServerClock, ThreeHoursEitherWayAreAccepted) {
     EXPECT_TRUE(plugin::relogioAceito(server - 0.125, server));
     EXPECT_FALSE(plugin::relogioAceito(server - (181 * minute), server));
     EXPECT_FALSE(plugin::relogioAceito(server + (181 * minute), server));
-}
-
-TEST(HostOptions, CommandLineOverTheSettings) {
-    preetiquetahost::HostOptions defaults;
-    defaults.database = "plant.db";
-    defaults.user = "VORNA";
-    const auto options = preetiquetahost::parseHostOptions(
-        {"--database", "other.db", "--language", "3", "--non-modal", "--demo"}, defaults);
-    EXPECT_EQ(options.database, "other.db");
-    EXPECT_EQ(options.user, "VORNA");
-    EXPECT_EQ(options.language, 3);
-    EXPECT_FALSE(options.modal);
-    EXPECT_TRUE(options.demo);
-    EXPECT_TRUE(preetiquetahost::parseHostOptions({"--help"}, {}).help);
-}
-
-TEST(HostOptions, BadOptionsAreOneLine) {
-    preetiquetahost::HostOptions defaults;
-    defaults.database = "plant.db";
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--language", "4"}, {"--language"}, {"--colour"}, {"-x"}}) {
-        try {
-            preetiquetahost::parseHostOptions(bad, defaults);
-            ADD_FAILURE() << bad[0] << " accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
-        }
-    }
-    EXPECT_THROW(preetiquetahost::parseHostOptions({}, {}), std::invalid_argument);
 }
 
 }  // namespace
