@@ -27,7 +27,11 @@ RenderFixture::RenderFixture() : pasta(pastaTemporaria()), printer(pasta / "prin
 
 RenderFixture::~RenderFixture() {
     host::installStandardMessageWindow(nullptr);
-    std::filesystem::remove_all(pasta);
+}
+
+RenderFixture::PastaRemovida::~PastaRemovida() {
+    std::error_code ignorado;
+    std::filesystem::remove_all(pasta, ignorado);
 }
 
 labels::TEtiqueta RenderFixture::novaEtiqueta() const {

@@ -33,8 +33,16 @@ protected:
     // A lot for the job to undo, as lot recording would have made it.
     void criarLoteDaEtiqueta(labels::TGeraEtiquetaTesteira& job, int64_t id) const;
 
+    // Removes its folder once the printer, declared after it, has stored a
+    // label that arrives late.
+    struct PastaRemovida {
+        std::filesystem::path pasta;
+        ~PastaRemovida();
+    };
+
     JobPlant plant;
     std::filesystem::path pasta;
+    PastaRemovida pastaRemovida{pasta};
     capture::CapturePrinter printer;
 
 private:
