@@ -88,20 +88,18 @@ protected:
 
 TEST_F(PreEtiquetaFailures, MarginMustBeANumberAndTheScreenStaysUsable) {
     ScreenDriver driver;
-    QString error;
     int listed = 0;
     inProductScreen(driver);
     driver.then([] { return visible("F_PreEtiquetaProduto"); }, [] { refreshWithMargin(""); });
     driver.then([] { refreshWithMargin("dez"); });
-    readErrorDialog(driver, error);
     driver.then([&listed] {
         refreshWithMargin("10");
         listed = products()->rowCount();
     });
     closeAll(driver, "F_PreEtiquetaProduto");
 
-    EXPECT_EQ(driver.messages, QStringList{"Preencher margem com valor numérico!"});
-    EXPECT_TRUE(error.contains("dez")) << error.toStdString();
+    EXPECT_EQ(driver.messages, QStringList({"Preencher margem com valor numérico!",
+                                            "Preencher margem com valor numérico de 0 a 999!"}));
     EXPECT_GT(listed, 0);
 }
 
