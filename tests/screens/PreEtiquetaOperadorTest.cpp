@@ -176,6 +176,37 @@ TEST_F(PreEtiquetaOperador, PieceRowsAreAddedSeenTypedAndPrintedWithTheKeyboard)
     ASSERT_TRUE(printer->waitForStored(3, 10s));
 }
 
+TEST_F(PreEtiquetaOperador, PrintTakesTheCellBeingTypedAndRefusesAHalfTypedPieceRow) {
+    const std::string lastBefore = lastPrelabel();
+    ScreenDriver driver;
+    openProductScreen(driver, "Linha 03");
+    driver.then([] {
+        operador::clicar(button("F_PreEtiquetaProduto", "btnatualizar"));
+        operador::clicar(productGrid(), firstProduct(kSel));
+        operador::clicar(button("F_PreEtiquetaProduto", "btnAdicionar"));
+        operador::digitar("5");
+        operador::tecla(Qt::Key_Enter);
+        operador::clicar(button("F_PreEtiquetaProduto", "B_Print"));
+    });
+    driver.then([&driver] { return driver.messages.size() == 1; },
+                [] {
+                    operador::clicar(piecesGrid(), piecesGrid().model()->index(2, 1));
+                    operador::digitar("1");
+                    operador::clicar(button("F_PreEtiquetaProduto", "B_Print"));
+                });
+    driver.then([this] { return printer->storedCount() >= 1; }, [] {});
+    closeScreen(driver, "F_PreEtiquetaProduto", 3);
+    runOverview(driver);
+
+    EXPECT_EQ(driver.messages,
+              QStringList({"Complete a linha de peças (Peças e Etiquetas) ou tecle Esc para "
+                           "desfazê-la!",
+                           kConfirm, kFinished}));
+    EXPECT_EQ(
+        rows("select pecas from vorna_pcp.pre_etiqueta where id_pre_etiqueta > " + lastBefore),
+        std::vector<std::string>({"5"}));
+}
+
 TEST_F(PreEtiquetaOperador, ReopenedProductScreenStartsEmptyWithNothingToPrintOrEdit) {
     struct Opened {
         int products;
