@@ -118,6 +118,17 @@ void saveScreens(const QDir& out) {
     save(product, out, "product");
     product.hide();
     save(*overview.F_PreEtiquetaQuantidade, out, "quantity");
+    overview.F_PreEtiquetaQuantidade->hide();
+
+    // Line 3 works by pieces: its first product shows the two piece rows
+    // copied from its latest earlier day.
+    overview.Q_Empresa.locate("ID_LINHA_PRODUCAO", db::Value(3.0));
+    product.setLinhaProducao(3);
+    product.show();
+    product.cxDateEdit1->setDate(kDemoDay);
+    product.btnatualizar->click();
+    save(product, out, "product_pieces");
+    product.hide();
 }
 
 }  // namespace

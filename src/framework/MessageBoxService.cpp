@@ -1,10 +1,11 @@
 #include "framework/MessageBoxService.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <array>
 
+#include "framework/LanguageDispatcher.h"
 #include "host/UiHandOver.h"
 
 namespace framework {
@@ -20,16 +21,28 @@ QString translated(const char* text) {
     return QCoreApplication::translate("MessageBox", text);
 }
 
+// A title the active language's table leaves out keeps the platform's own
+// text; Qt has no titles of its own, so that is the English one.
+QString translatedTitle(const char* text, const char* platformText) {
+    const QString title = translated(text);
+    const bool untranslated = title == QString::fromUtf8(text);
+    if (untranslated && siLangDispatcher_Main().ActiveLanguage() != TsiLangDispatcher::Portuguese)
+        return QString::fromLatin1(platformText);
+    return title;
+}
+
 QString titleOf(MessageType type) {
     switch (type) {
         case MessageType::Warning:
-            return translated("Advertência");
+            return translatedTitle("Advertência", "Warning");
         case MessageType::Error:
-            return translated("Erro");
+            return translatedTitle("Erro", "Error");
         case MessageType::Information:
-            return translated("Informação");
+            return translatedTitle("Informação", "Information");
         case MessageType::Confirmation:
-            return translated("Confirmação");
+            return translatedTitle("Confirmação", "Confirm");
+        case MessageType::Plain:
+            return QGuiApplication::applicationDisplayName();
     }
     return {};
 }
@@ -44,6 +57,8 @@ QMessageBox::Icon iconOf(MessageType type) {
             return QMessageBox::Information;
         case MessageType::Confirmation:
             return QMessageBox::Question;
+        case MessageType::Plain:
+            return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }

@@ -6,7 +6,8 @@
 
 namespace framework {
 
-enum class MessageType { Warning, Error, Information, Confirmation };
+// Plain: no icon, and the application's title, as a box of no type has.
+enum class MessageType { Warning, Error, Information, Confirmation, Plain };
 
 // The buttons a message box offers; combine with "|".
 enum Button { Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16 };

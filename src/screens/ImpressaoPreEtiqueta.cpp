@@ -4,6 +4,8 @@
 
 #include "db/NumberText.h"
 #include "framework/MessageBoxService.h"
+#include "host/DatabaseHelpers.h"
+#include "screens/TF_PreEtiqueta.h"
 
 namespace screens {
 
@@ -14,8 +16,8 @@ bool confirmarEnvioImpressora() {
 }
 
 void avisarImpressaoFinalizada() {
-    framework::messageDlg(QString::fromUtf8("Impressão finalizada"),
-                          framework::MessageType::Information, framework::Ok);
+    framework::messageDlg(QString::fromUtf8("Impressão finalizada"), framework::MessageType::Plain,
+                          framework::Ok);
 }
 
 bool abrirLayoutAtivo(db::Query& Q_Layout, double idLayout) {
@@ -35,6 +37,11 @@ bool abrirLayoutAtivo(db::Query& Q_Layout, double idLayout) {
                                "prosseguir com a copia!"),
         framework::MessageType::Warning, framework::Ok);
     return false;
+}
+
+db::Value empresaDaLinhaAtual(TF_PreEtiqueta& overview) {
+    const double empresa = overview.linhaAtual("CODIGO_EMPRESA");
+    return empresa != 0 ? db::Value(empresa) : host::obterEmpresaConectada();
 }
 
 }  // namespace screens

@@ -1,6 +1,5 @@
 #include "screens/LinhaNovaTableModel.h"
 
-#include "db/NumberText.h"
 #include "framework/HandlerGuard.h"
 
 namespace screens {
@@ -30,13 +29,14 @@ QVariant LinhaNovaTableModel::data(const QModelIndex& index, int role) const {
 bool LinhaNovaTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const bool editing = dataset().state() == db::Dataset::State::Edit;
     if (role != Qt::EditRole || !(editing || isNewRow(index)))
-        return DatasetTableModel::setData(index, value, role);
+        return InteirosTableModel::setData(index, value, role);
+    const std::optional<double> numero = numeroDigitado(index.column(), value);
+    if (!numero)
+        return false;
     bool stored = false;
     framework::runGuarded([&] {
         const auto& column = columns().at(static_cast<size_t>(index.column()));
-        dataset()
-            .fieldByName(column.fieldName)
-            .setValue(db::strToFloat(value.toString().toStdString()));
+        dataset().fieldByName(column.fieldName).setValue(*numero);
         stored = true;
         dataset().post();
     });

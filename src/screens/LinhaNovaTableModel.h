@@ -1,17 +1,17 @@
 #pragma once
 
-#include "framework/DatasetTableModel.h"
+#include "screens/InteirosTableModel.h"
 
 namespace screens {
 
 // A grid model whose dataset's row being appended shows as its last row and
 // is typed into cell by cell: each cell posts at once, and a post the
 // dataset refuses keeps the row open for the next cell, as the entry grids
-// of the quantity screen work.
-class LinhaNovaTableModel : public framework::DatasetTableModel {
+// of the quantity and pieces tables work.
+class LinhaNovaTableModel : public InteirosTableModel {
     Q_OBJECT
 public:
-    using DatasetTableModel::DatasetTableModel;
+    using InteirosTableModel::InteirosTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

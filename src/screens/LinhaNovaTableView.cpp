@@ -12,6 +12,12 @@ LinhaNovaTableView::LinhaNovaTableView(LinhaNovaTableModel& model, QWidget* pare
     : QTableView(parent), model_(model) {
     setModel(&model);
     model.linkView(*this);
+    // A refused cell keeps the focus for the operator to type it again; the
+    // message box took it from the editor, which closes.
+    connect(&model, &InteirosTableModel::entradaRecusada, this, [this] {
+        linhaEditada_ = -1;
+        setFocus();
+    });
 }
 
 void LinhaNovaTableView::anexarLinha() {

@@ -6,10 +6,11 @@ namespace screens {
 
 class LinhaNovaTableModel;
 
-// The entry grid of the quantity screen: Enter moves to the next editable
-// cell; leaving the last row's last cell or moving down from the last row
-// saves the row and appends a new one, with focus on its first cell; Esc
-// drops the row being typed. A row the dataset refuses to save keeps focus.
+// The entry grid of the quantity screen and of the pieces table: Enter
+// moves to the next editable cell; leaving the last row's last cell or
+// moving down from the last row saves the row and appends a new one, with
+// focus on its first cell; Esc drops the row being typed. A row the dataset
+// refuses to save, or a cell whose typed text its range refuses, keeps focus.
 class LinhaNovaTableView : public QTableView {
     Q_OBJECT
 public:

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,15 +16,20 @@
 #include "db/NumberText.h"
 #include "framework/CellColourDelegate.h"
 #include "framework/CheckBoxDelegate.h"
-#include "framework/DatasetTableModel.h"
 #include "framework/GroupedGridView.h"
+#include "framework/GroupingModel.h"
 #include "framework/HandlerGuard.h"
 #include "framework/MessageBoxService.h"
 #include "framework/NumberFormatDelegate.h"
 #include "host/DatabaseHelpers.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
 #include "screens/ClarearCor.h"
+#include "screens/EnterNaGrade.h"
+#include "screens/FaixaInteira.h"
 #include "screens/ImpressaoPreEtiqueta.h"
+#include "screens/InteirosTableModel.h"
+#include "screens/LinhaNovaTableModel.h"
+#include "screens/LinhaNovaTableView.h"
 #include "screens/NumeroFormatado.h"
 #include "screens/PreEtiquetaProdutoStatements.h"
 #include "screens/TF_PreEtiqueta.h"
@@ -37,6 +41,15 @@ double idLinhaProducaoPreEtiqueta = 0;
 namespace {
 
 enum Coluna { SEL, PRODUTO, FAMILIA, DESCRICAO, PROGRAMADO, UN, PESO, EXISTENTES, SUGERIDO, GERAR };
+enum ColunaPecas { PECAS, ETIQUETAS };
+
+// A product's run records every pre-label one by one; the pieces go into the
+// label job's 32-bit piece quantity. A piece row of 0 labels waits for a day
+// that needs it.
+const FaixaInteira kGerar{"Gerar", 0, 9999};
+const FaixaInteira kPecas{"Peças", 1, 999999};
+const FaixaInteira kEtiquetas{"Etiquetas", 0, 9999};
+constexpr double kMargemMaxima = 999;
 
 const QColor kAmareloClaro(255, 248, 179);
 const QColor kCabecalhoPecas(255, 255, 128);
@@ -65,6 +78,14 @@ QDate paraData(double days) {
 void setFloatOrNull(db::Param& param, const db::Value& value) {
     param.setType(db::FieldType::Float);
     param.setValue(value);
+}
+
+[[noreturn]] void recusarQuantidade(const db::Value& codigoProduto, const FaixaInteira& faixa) {
+    framework::messageDlg(
+        QString::fromUtf8("Produto %1: %2")
+            .arg(QString::fromStdString(codigoProduto.asString()), faixa.mensagem()),
+        framework::MessageType::Warning, framework::Ok);
+    throw db::Abort();
 }
 
 }  // namespace
@@ -212,25 +233,30 @@ void TF_PreEtiquetaProduto::buildProductGrid(QWidget* parent) {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     cxGrid1DBTableView1 =
-        new framework::DatasetTableModel(MainTable,
-                                         {{"SEL", "", 38},
-                                          {"CODIGO_PRODUTO", "Produto", 70},
-                                          {"DESC_FAMILIA", QString::fromUtf8("Família"), 140},
-                                          {"DESC_PRODUTO", QString::fromUtf8("Descrição"), 260},
-                                          {"QUANTIDADE_PRODUZIR", "Programado", 80},
-                                          {"UNIDADE", "Un", 40},
-                                          {"PESO_MEDIO", "Peso", 70},
-                                          {"EXISTENTES", "Existentes", 70},
-                                          {"SUGERIDO", "Sugerido", 70},
-                                          {"GERAR", "Gerar", 70},
-                                          {"IMPRESSAS", "Impressos", 70}},
-                                         this);
+        new InteirosTableModel(MainTable,
+                               {{"SEL", "", 38},
+                                {"CODIGO_PRODUTO", "Produto", 70},
+                                {"DESC_FAMILIA", QString::fromUtf8("Família"), 140},
+                                {"DESC_PRODUTO", QString::fromUtf8("Descrição"), 260},
+                                {"QUANTIDADE_PRODUZIR", "Programado", 80},
+                                {"UNIDADE", "Un", 40},
+                                {"PESO_MEDIO", "Peso", 70},
+                                {"EXISTENTES", "Existentes", 70},
+                                {"SUGERIDO", "Sugerido", 70},
+                                {"GERAR", "Gerar", 70},
+                                {"IMPRESSAS", "Impressos", 70}},
+                               this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setCellEditable(
         [this](int, int c) { return c == SEL || (c == GERAR && !modoPecas()); });
+    cxGrid1DBTableView1->setFaixa(GERAR, kGerar);
     auto* grupos = new framework::GroupingModel(*cxGrid1DBTableView1, {FAMILIA}, this);
     cxGrid1 = new framework::GroupedGridView(*grupos, column);
     cxGrid1->setObjectName("cxGrid1");
+    cxGrid1->installEventFilter(new EnterNaGrade(cxGrid1));
+    // The refusal's message box took the focus from the cell's editor.
+    connect(cxGrid1DBTableView1, &InteirosTableModel::entradaRecusada, cxGrid1,
+            [this] { cxGrid1->setFocus(); });
     cxGrid1->setColumnHidden(FAMILIA, true);
     cxGrid1->setItemDelegateForColumn(SEL, new framework::CheckBoxDelegate("1", "0", cxGrid1));
     const auto inteiro = [this] {
@@ -288,17 +314,18 @@ void TF_PreEtiquetaProduto::buildPiecesPanel(QWidget* parent) {
     auto* gridLayout = new QVBoxLayout(gridSide);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(new QLabel(QString::fromUtf8("Quantidades Peças"), gridSide));
-    view_QtdePecas =
-        new framework::DatasetTableModel(Q_QtdePecas,
-                                         {{"QUANTIDADE_PECAS", QString::fromUtf8("Peças"), 80},
-                                          {"QUANTIDADE_ETIQUETAS", "Etiquetas", 80}},
-                                         this);
+    view_QtdePecas = new LinhaNovaTableModel(Q_QtdePecas,
+                                             {{"QUANTIDADE_PECAS", QString::fromUtf8("Peças"), 80},
+                                              {"QUANTIDADE_ETIQUETAS", "Etiquetas", 80}},
+                                             this);
     view_QtdePecas->setObjectName("view_QtdePecas");
-    grd_QtdePecas = new QTableView(gridSide);
+    view_QtdePecas->setFaixa(PECAS, kPecas);
+    view_QtdePecas->setFaixa(ETIQUETAS, kEtiquetas);
+    grd_QtdePecas = new LinhaNovaTableView(*view_QtdePecas, gridSide);
     grd_QtdePecas->setObjectName("grd_QtdePecas");
-    grd_QtdePecas->setModel(view_QtdePecas);
-    view_QtdePecas->linkView(*grd_QtdePecas);
+    // Only a vertical scroll bar: the columns share the grid's width.
     grd_QtdePecas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_QtdePecas->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grd_QtdePecas->horizontalHeader()->setStyleSheet(
         QString("QHeaderView::section { background: %1; }").arg(kCabecalhoPecas.name()));
     grd_QtdePecas->setItemDelegate(new framework::CellColourDelegate(
@@ -353,6 +380,7 @@ double TF_PreEtiquetaProduto::ordemEscolhida() const {
 }
 
 void TF_PreEtiquetaProduto::FormShow() {
+    fecharListas();
     vAtualiza = true;
     {
         const QSignalBlocker quiet(cxDateEdit1);
@@ -379,19 +407,42 @@ void TF_PreEtiquetaProduto::reabrirOrdens() {
     cbmOrdemProducao->setCurrentIndex(Q_OP.isEmpty() ? -1 : 0);
 }
 
+// Each showing, and a change of day in pieces mode, starts with no list and
+// no piece rows, so nothing is left to print or edit.
+void TF_PreEtiquetaProduto::fecharListas() {
+    MainTable.close();
+    Q_QtdePecas.close();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{B_Print, pnlRigth, btnAdicionar, btnExcluir})
+        widget->setEnabled(false);
+}
+
 void TF_PreEtiquetaProduto::btnatualizarClick() {
     edtmargem->setFocus();
-    if (edtmargem->text().isEmpty()) {
+    if (edtmargem->text().trimmed().isEmpty()) {
         framework::messageDlg(QString::fromUtf8("Preencher margem com valor numérico!"),
-                              framework::MessageType::Information, framework::Ok);
+                              framework::MessageType::Plain, framework::Ok);
         throw db::Abort();
     }
     atualizarProdutos();
 }
 
+// The margin in percent, with the regional decimal separator.
+double TF_PreEtiquetaProduto::lerMargem() {
+    double margem = 0;
+    if (db::tryStrToFloat(edtmargem->text().toStdString(), margem) && margem >= 0 &&
+        margem <= kMargemMaxima)
+        return margem;
+    framework::messageDlg(
+        QString::fromUtf8("Preencher margem com valor numérico de 0 a %1!").arg(kMargemMaxima),
+        framework::MessageType::Plain, framework::Ok);
+    throw db::Abort();
+}
+
 void TF_PreEtiquetaProduto::atualizarProdutos() {
+    const double margem = lerMargem();
     MainTable.close();
-    MainTable.params().setAll("margem", db::strToFloat(edtmargem->text().toStdString()));
+    MainTable.params().setAll("margem", margem);
     MainTable.params().setAll("id_linha_producao", idLinhaProducaoPreEtiqueta);
     MainTable.params().setAll("data_programacao", db::DateTime{dataProgramacao()});
     MainTable.params().setAll("id_tabela_pcp", modoOrdem() ? ordemEscolhida() : 0.0);
@@ -488,12 +539,7 @@ void TF_PreEtiquetaProduto::cxDateEdit1PropertiesEditValueChanged() {
             bool& flag;
             ~Restore() { flag = true; }
         } restore{vAtualiza};
-        MainTable.close();
-        Q_QtdePecas.close();
-        for (QWidget* widget :
-             {static_cast<QWidget*>(pnlRigth), static_cast<QWidget*>(btnAdicionar),
-              static_cast<QWidget*>(btnExcluir)})
-            widget->setEnabled(false);
+        fecharListas();
     }
     if (modoOrdem())
         reabrirOrdens();
@@ -506,7 +552,14 @@ void TF_PreEtiquetaProduto::Q_QtdePecasNewRecord() {
     Q_QtdePecas.fieldByName("QUANTIDADE_PECAS").setValue(0.0);
 }
 
+// A piece row is saved once both its cells hold numbers of their ranges;
+// until then it stays open for the next cell.
 void TF_PreEtiquetaProduto::Q_QtdePecasBeforePost() {
+    const db::Field& pecas = Q_QtdePecas.fieldByName("QUANTIDADE_PECAS");
+    const db::Field& etiquetas = Q_QtdePecas.fieldByName("QUANTIDADE_ETIQUETAS");
+    if (pecas.isNull() || etiquetas.isNull() || !kPecas.contem(pecas.asFloat()) ||
+        !kEtiquetas.contem(etiquetas.asFloat()))
+        throw db::Abort();
     Q_QtdePecas.fieldByName("ID_PRODUTO_PECAS")
         .setValue(host::obterProximoSequencial("VORNA_PCP.SQ_PRODUTO_PECAS"));
 }
@@ -524,9 +577,7 @@ void TF_PreEtiquetaProduto::Q_QtdePecasAfterOpen() {
 void TF_PreEtiquetaProduto::btnAdicionarClick() {
     btnExcluir->setEnabled(true);
     btnAdicionar->setEnabled(true);
-    grd_QtdePecas->setFocus();
-    Q_QtdePecas.append();
-    grd_QtdePecas->setCurrentIndex(view_QtdePecas->index(Q_QtdePecas.recNo() - 1, 0));
+    grd_QtdePecas->anexarLinha();
 }
 
 void TF_PreEtiquetaProduto::btnExcluirClick() {
@@ -553,7 +604,7 @@ void TF_PreEtiquetaProduto::marcarTodos(int (*marca)(int atual)) {
 
 void TF_PreEtiquetaProduto::FormClose() {
     TF_EntryGrid5::FormClose();
-    MainTable.close();
+    fecharListas();
     owner_.B_Localiza->click();
 }
 
@@ -562,6 +613,8 @@ void TF_PreEtiquetaProduto::B_PrintClick() {
 }
 
 void TF_PreEtiquetaProduto::imprimeEtiquetas() {
+    concluirLinhaPecas();
+    conferirQuantidades();
     if (!confirmarEnvioImpressora())
         return;
     MainTable.first();
@@ -573,11 +626,61 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
     avisarImpressaoFinalizada();
 }
 
+// A cell still being typed into is saved first, as leaving it would. A piece
+// row left half typed stops the run; an untouched new one is dropped.
+void TF_PreEtiquetaProduto::concluirLinhaPecas() {
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    if (!Q_QtdePecas.active() || Q_QtdePecas.state() == db::Dataset::State::Browse)
+        return;
+    const bool intocada = Q_QtdePecas.fieldByName("QUANTIDADE_ETIQUETAS").isNull() &&
+                          Q_QtdePecas.fieldByName("QUANTIDADE_PECAS").asFloat() == 0;
+    if (intocada) {
+        Q_QtdePecas.cancel();
+        return;
+    }
+    framework::messageDlg(
+        QString::fromUtf8("Complete a linha de peças (Peças e Etiquetas) ou tecle Esc para "
+                          "desfazê-la!"),
+        framework::MessageType::Warning, framework::Ok);
+    throw db::Abort();
+}
+
+// Counts typed elsewhere or suggested for a large programme may lie beyond
+// what a run takes; they stop it before anything is recorded.
+void TF_PreEtiquetaProduto::conferirQuantidades() {
+    if (!MainTable.active() || modoPecas())
+        return;
+    const size_t sel = MainTable.fieldByName("SEL").index();
+    const size_t gerar = MainTable.fieldByName("GERAR").index();
+    const size_t codigo = MainTable.fieldByName("CODIGO_PRODUTO").index();
+    for (int row = 0; row < MainTable.recordCount(); ++row) {
+        const std::vector<db::Value>& values = MainTable.rowValues(static_cast<size_t>(row));
+        if (values[sel].asFloat() == 1 && !kGerar.contem(values[gerar].asFloat()))
+            recusarQuantidade(values[codigo], kGerar);
+    }
+}
+
+// The product's piece rows come from the database, where other tools may
+// have written them; one beyond the ranges stops the run before this product.
+void TF_PreEtiquetaProduto::conferirPecas() {
+    const size_t pecas = Q_QtdePecas.fieldByName("QUANTIDADE_PECAS").index();
+    const size_t etiquetas = Q_QtdePecas.fieldByName("QUANTIDADE_ETIQUETAS").index();
+    for (int row = 0; row < Q_QtdePecas.recordCount(); ++row) {
+        const std::vector<db::Value>& values = Q_QtdePecas.rowValues(static_cast<size_t>(row));
+        if (!kPecas.contem(values[pecas].isNull() ? 0 : values[pecas].asFloat()))
+            recusarQuantidade(MainTable.fieldByName("CODIGO_PRODUTO").value(), kPecas);
+        if (!kEtiquetas.contem(values[etiquetas].isNull() ? 0 : values[etiquetas].asFloat()))
+            recusarQuantidade(MainTable.fieldByName("CODIGO_PRODUTO").value(), kEtiquetas);
+    }
+}
+
 void TF_PreEtiquetaProduto::enviarImpressao() {
     const double idLayout = owner_.linhaAtual("ID_LAYOUT_PRE_ETQ_PRODUTO");
     if (!abrirLayoutAtivo(Q_Layout, idLayout))
         throw db::Abort();
     if (modoPecas()) {
+        conferirPecas();
         int total = 0;
         for (Q_QtdePecas.first(); !Q_QtdePecas.eof(); Q_QtdePecas.next()) {
             const int etiquetas =
@@ -608,7 +711,7 @@ void TF_PreEtiquetaProduto::enviarEtiqueta(double idPreEtiqueta, int pecas, bool
     etq.portaImpressora = owner_.portaImpressora().toStdString();
     etq.idLayoutImpressao = Q_Layout.fieldByName("ID_LAYOUT_EXP").asFloat();
     etq.idIdioma = db::Value(Q_Layout.fieldByName("ID_IDIOMA").asFloat());
-    etq.codigoEmpresa = host::obterEmpresaConectada();
+    etq.codigoEmpresa = empresaDaLinhaAtual(owner_);
     etq.qtdEtiquetas = 1;
     if (modoPecasAtivo)
         etq.qtdPC = pecas;

@@ -9,17 +9,18 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QTableView;
 class QToolButton;
 class QWidget;
 
 namespace framework {
-class DatasetTableModel;
 class GroupedGridView;
 }  // namespace framework
 
 namespace screens {
 
+class InteirosTableModel;
+class LinhaNovaTableModel;
+class LinhaNovaTableView;
 class TF_PreEtiqueta;
 
 // Prepares and prints pre-labels by product for one line and programming
@@ -52,13 +53,13 @@ public:
     QLineEdit* edtmargem;
     QToolButton* btnatualizar;
     framework::GroupedGridView* cxGrid1;
-    framework::DatasetTableModel* cxGrid1DBTableView1;
+    InteirosTableModel* cxGrid1DBTableView1;
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
     QWidget* pnQuantidadePecas;
-    QTableView* grd_QtdePecas;
-    framework::DatasetTableModel* view_QtdePecas;
+    LinhaNovaTableView* grd_QtdePecas;
+    LinhaNovaTableModel* view_QtdePecas;
     QWidget* pnlRigth;
     QToolButton* btnAdicionar;
     QToolButton* btnExcluir;
@@ -77,6 +78,11 @@ private:
     void buildProductGrid(QWidget* parent);
     void buildPiecesPanel(QWidget* parent);
     void prepareStatements();
+    void fecharListas();
+    double lerMargem();
+    void conferirQuantidades();
+    void conferirPecas();
+    void concluirLinhaPecas();
     void btnatualizarClick();
     void cxDateEdit1PropertiesEditValueChanged();
     void MainTableAfterScroll();

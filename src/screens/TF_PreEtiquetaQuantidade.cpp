@@ -6,9 +6,8 @@
 #include "db/Command.h"
 #include "db/Exceptions.h"
 #include "db/NumberText.h"
-#include "framework/DatasetTableModel.h"
-#include "host/DatabaseHelpers.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
+#include "screens/FaixaInteira.h"
 #include "screens/ImpressaoPreEtiqueta.h"
 #include "screens/LinhaNovaTableModel.h"
 #include "screens/LinhaNovaTableView.h"
@@ -19,6 +18,11 @@ namespace screens {
 namespace {
 
 enum Coluna { NUMERO, GERAR, SITUACAO };
+
+// The number becomes the label's box number and its bar code; the count, the
+// label job's 32-bit piece quantity.
+const FaixaInteira kNumeroPecas{"Número Peças", 1, 999999999};
+const FaixaInteira kGerar{"Gerar", 1, 999999};
 
 bool vazioOuZero(const db::Field& field) {
     const std::string text = field.asString();
@@ -57,6 +61,8 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner)
                                 this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setCellEditable([](int, int column) { return column != SITUACAO; });
+    cxGrid1DBTableView1->setFaixa(NUMERO, kNumeroPecas);
+    cxGrid1DBTableView1->setFaixa(GERAR, kGerar);
     cxGrid1 = new LinhaNovaTableView(*cxGrid1DBTableView1, Panel_Client);
     cxGrid1->setObjectName("cxGrid1");
     for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c)
@@ -142,7 +148,7 @@ bool TF_PreEtiquetaQuantidade::enviarImpressao(int64_t numero, int64_t, double i
         etq.portaImpressora = owner_.portaImpressora().toStdString();
         etq.idLayoutImpressao = Q_Layout.fieldByName("ID_LAYOUT_EXP").asFloat();
         etq.idIdioma = db::Value(Q_Layout.fieldByName("ID_IDIOMA").asFloat());
-        etq.codigoEmpresa = host::obterEmpresaConectada();
+        etq.codigoEmpresa = empresaDaLinhaAtual(owner_);
         etq.qtdPC = static_cast<int32_t>(gerar);
         etq.qtdEtiquetas = 1;
         etq.numeroCaixa = db::intToStr(numero);

@@ -445,7 +445,9 @@ TEST_F(PreEtiquetaEndToEnd, QuantityRowsTypedIntoTheGridArePrintedAndMarkedSent)
             press(Qt::Key_Enter);
             type("0");
             press(Qt::Key_Enter);
-            note();  // 2: a count of 0 keeps the row open
+            note();  // 2: a count of 0 is refused and keeps the row open
+            // The refusal's box closed; the window is active again.
+            focusOn(ScreenDriver::control<QAbstractItemView>("F_PreEtiquetaQuantidade", "cxGrid1"));
             type("1");
             press(Qt::Key_Enter);
             press(Qt::Key_Escape);
@@ -479,7 +481,8 @@ TEST_F(PreEtiquetaEndToEnd, QuantityRowsTypedIntoTheGridArePrintedAndMarkedSent)
     expect(4, 3, QPoint(0, 2), false);
     EXPECT_EQ(firstRun, QStringList({"Enviado", "Enviado"}));
     EXPECT_EQ(driver.messages,
-              QStringList({"Deseja enviar os dados para impressora?", "Impressão finalizada",
+              QStringList({"Informe em \"Gerar\" um número inteiro de 1 a 999999!",
+                           "Deseja enviar os dados para impressora?", "Impressão finalizada",
                            "Deseja enviar os dados para impressora?", "Impressão finalizada"}));
     ASSERT_TRUE(printer->waitForStored(4, 10s));
     for (size_t label = 1; label <= 4; ++label) {

@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "LibraryFixture.h"
+#include "Operador.h"
 #include "ScreenDriver.h"
 #include "db/Engine.h"
 #include "db/sqlite/SqliteConnection.h"
@@ -88,20 +90,18 @@ protected:
 
 TEST_F(PreEtiquetaFailures, MarginMustBeANumberAndTheScreenStaysUsable) {
     ScreenDriver driver;
-    QString error;
     int listed = 0;
     inProductScreen(driver);
     driver.then([] { return visible("F_PreEtiquetaProduto"); }, [] { refreshWithMargin(""); });
     driver.then([] { refreshWithMargin("dez"); });
-    readErrorDialog(driver, error);
     driver.then([&listed] {
         refreshWithMargin("10");
         listed = products()->rowCount();
     });
     closeAll(driver, "F_PreEtiquetaProduto");
 
-    EXPECT_EQ(driver.messages, QStringList{"Preencher margem com valor numérico!"});
-    EXPECT_TRUE(error.contains("dez")) << error.toStdString();
+    EXPECT_EQ(driver.messages, QStringList({"Preencher margem com valor numérico!",
+                                            "Preencher margem com valor numérico de 0 a 999!"}));
     EXPECT_GT(listed, 0);
 }
 
@@ -201,6 +201,29 @@ TEST_F(PreEtiquetaFailures, SecondRunPrintsTheSelectionAgainInFull) {
 
     EXPECT_EQ(printed, QStringList({"2", "2"}));
     EXPECT_EQ(prelabels(), before + 4);
+}
+
+TEST_F(PreEtiquetaFailures, SuggestionBeyondWhatARunTakesStopsItBeforeAnythingIsRecorded) {
+    changePlant("UPDATE ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 1000000");
+    const int before = prelabels();
+    ScreenDriver driver;
+    inProductScreen(driver);
+    driver.then(
+        [] { return visible("F_PreEtiquetaProduto"); },
+        [] {
+            refreshWithMargin("10");
+            auto* grid = ScreenDriver::control<QTreeView>("F_PreEtiquetaProduto", "cxGrid1");
+            operador::clicar(*grid, grid->model()->index(0, kSel, grid->model()->index(0, 0)));
+            operador::clicar(
+                *ScreenDriver::control<QToolButton>("F_PreEtiquetaProduto", "B_Print"));
+        });
+    driver.then([&driver] { return !driver.messages.isEmpty(); }, [] {});
+    closeAll(driver, "F_PreEtiquetaProduto");
+
+    EXPECT_EQ(driver.messages,
+              QStringList{"Produto 10001: Informe em \"Gerar\" um número inteiro de 0 a 9999!"});
+    EXPECT_EQ(prelabels(), before);
+    EXPECT_EQ(printer->storedCount(), 0u);
 }
 
 TEST_F(PreEtiquetaFailures, QuantityButtonFollowsTheChosenLine) {

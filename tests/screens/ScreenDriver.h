@@ -34,6 +34,9 @@ public:
     bool finished() const { return steps_.empty(); }
 
     QStringList messages;
+    // The title and icon of each box, in the order of `messages`.
+    QStringList titles;
+    QList<QMessageBox::Icon> icons;
 
     template <typename Widget = QWidget>
     static Widget* window(const QString& name) {
@@ -61,6 +64,8 @@ private:
                 continue;
             box->setProperty("answered", true);
             messages << box->text();
+            titles << box->windowTitle();
+            icons << box->icon();
             for (QAbstractButton* button : box->buttons()) {
                 const auto role = box->buttonRole(button);
                 if (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole) {
