@@ -68,8 +68,8 @@ void enviarPortaImpressora(const std::string& texto, const std::string& portaImp
             return;
         }
         escreverNoCanal(*portChannel(portaImpressora), texto + kLineBreak);
-    } catch (const std::exception&) {
-        throw db::GeneralError(mensagemConexaoPorta(portaImpressora));
+    } catch (const std::exception& causa) {
+        throw db::GeneralError(mensagemConexaoPorta(portaImpressora) + "\r" + causa.what());
     }
 }
 

@@ -10,8 +10,10 @@ namespace labels {
 
 // Sends a text to a printer port: "GENERIC" (any case) as a raw spooler job,
 // "TSPRN" through the printer text channel, any other name as a device, a
-// network printer or a file, written as UTF-8 followed by CR LF. Raises
-// db::GeneralError with the port message on any failure; shows nothing.
+// network printer or an existing file, written as UTF-8 followed by CR LF.
+// Raises db::GeneralError with the port message and, after a carriage
+// return, the cause on any failure (a network printer that does not confirm
+// the label, or reports a fault, included); shows nothing.
 void enviarPortaImpressora(const std::string& texto, const std::string& portaImpressora);
 
 // Sends a text unchanged (no line break added) as a raw job to the first
