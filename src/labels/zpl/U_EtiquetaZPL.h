@@ -22,7 +22,8 @@ void enviarPortaImpressora(const std::string& texto, const std::string& portaImp
 // Raises db::GeneralError when the job cannot be completed.
 void imprimirSpoolerRaw(const std::string& fragmentoNome, const std::string& texto);
 
-// "Problemas ao abrir conexão com a porta " + port + " da impressora !"
+// "Problemas ao abrir conexão com a porta " + port + " da impressora !", its
+// control characters shown as "?".
 std::string mensagemConexaoPorta(const std::string& portaImpressora);
 
 // Loads the ZPL layout for the resolution (the station's when empty), checks
