@@ -1,8 +1,9 @@
 // Queues one-label ZPL jobs of the demo's product pre-label layout to a
-// capture printer on loopback and prints the label engine's throughput, its
-// ratio to a bare loop that runs the same statements with raw sqlite3 and
-// writes the same bytes to the same listener (best of three rounds each), and
-// the peak memory with 10,000 jobs queued.
+// capture printer on loopback, which answers each label's host status
+// question, and prints the label engine's throughput of confirmed labels, its
+// ratio to a bare loop that runs the same statements with raw sqlite3, writes
+// the same bytes to the same listener and waits for the same answer (best of
+// three rounds each), and the peak memory with 10,000 jobs queued.
 //
 //   label_bench [PLANT_FILE]
 //

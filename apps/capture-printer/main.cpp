@@ -1,26 +1,91 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "capture-printer/CapturePrinter.h"
 
-// capture-printer FOLDER [PORT]: a network label printer on 127.0.0.1 that
-// stores each connection's bytes as a numbered file in FOLDER, after the
-// files already there, until interrupted; then it says how many it stored.
+namespace {
+
+constexpr const char* kUsage =
+    "usage: capture-printer FOLDER [PORT] [FAULT...]\n"
+    "A network label printer on 127.0.0.1 that answers ~HS and stores each connection's\n"
+    "other bytes as a numbered file in FOLDER. PORT 0 (the default) takes a free one.\n"
+    "Faults, to stand in for a faulty printer:\n"
+    "  --refuse            refuse every connection\n"
+    "  --reset-after N     reset each connection after N bytes\n"
+    "  --reset-every K     reset every K-th connection at once\n"
+    "  --stall             accept connections and never read them\n"
+    "  --report FLAG       answer ~HS with a fault: paper-out, paused, head-open,\n"
+    "                      ribbon-out, buffer-full, under-temperature, over-temperature\n"
+    "  --delay MS          answer ~HS after MS milliseconds\n";
+
+// A whole number of at most `digits` digits, or -1.
+long long numberOf(const std::string& text, std::size_t digits) {
+    if (text.empty() || text.size() > digits ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoll(text);
+}
+
+bool parseFault(const std::string& option, const std::string& value, capture::Faults& faults) {
+    static const std::map<std::string, capture::StatusFlag> kFlags{
+        {"paper-out", capture::StatusFlag::PaperOut},
+        {"paused", capture::StatusFlag::Paused},
+        {"head-open", capture::StatusFlag::HeadOpen},
+        {"ribbon-out", capture::StatusFlag::RibbonOut},
+        {"buffer-full", capture::StatusFlag::BufferFull},
+        {"under-temperature", capture::StatusFlag::UnderTemperature},
+        {"over-temperature", capture::StatusFlag::OverTemperature}};
+    const long long number = numberOf(value, 9);
+    if (option == "--reset-after" && number > 0)
+        faults.resetAfterBytes = static_cast<std::size_t>(number);
+    else if (option == "--reset-every" && number > 0)
+        faults.resetEveryConnection = static_cast<std::size_t>(number);
+    else if (option == "--delay" && number >= 0)
+        faults.answerDelay = std::chrono::milliseconds(number);
+    else if (option == "--report" && kFlags.count(value) != 0)
+        faults.statusFlag = kFlags.at(value);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+// capture-printer FOLDER [PORT] [FAULT...]: runs until interrupted, then says
+// how many labels it stored.
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || argv[1][0] == '\0') {
-        std::cerr << "usage: capture-printer FOLDER [PORT]\n";
+    if (argc < 2 || argv[1][0] == '\0') {
+        std::cerr << kUsage;
         return 2;
     }
-    const std::string portText = argc == 3 ? argv[2] : "0";
-    if (portText.empty() || portText.size() > 5 ||
-        portText.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(portText) > 65535) {
-        std::cerr << "capture-printer: PORT must be a number from 0 to 65535 (0 takes a free "
-                     "one), not '"
-                  << portText << "'\n";
-        return 2;
+    int next = 2;
+    long long port = 0;
+    if (argc > 2 && argv[2][0] != '-') {
+        port = numberOf(argv[2], 5);
+        if (port < 0 || port > 65535) {
+            std::cerr << "capture-printer: PORT must be a number from 0 to 65535 (0 takes a free "
+                         "one), not '"
+                      << argv[2] << "'\n";
+            return 2;
+        }
+        next = 3;
+    }
+    capture::Faults faults;
+    for (; next < argc; ++next) {
+        const std::string option = argv[next];
+        if (option == "--refuse") {
+            faults.refuseConnections = true;
+        } else if (option == "--stall") {
+            faults.stall = true;
+        } else if (next + 1 >= argc || !parseFault(option, argv[next + 1], faults)) {
+            std::cerr << "capture-printer: bad option '" << option << "'\n" << kUsage;
+            return 2;
+        } else {
+            ++next;
+        }
     }
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -28,7 +93,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
-        capture::CapturePrinter printer(argv[1], static_cast<uint16_t>(std::stoi(portText)));
+        capture::CapturePrinter printer(argv[1], static_cast<uint16_t>(port), faults);
         std::cout << "listening on " << printer.address() << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);

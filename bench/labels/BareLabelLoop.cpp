@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -102,6 +103,8 @@ void BareLabelLoop::runStatements(int64_t prelabel) {
     usage_->run();
 }
 
+// Sends the label and the host status question, and waits for the answer's
+// third line, as the engine confirms a label.
 void BareLabelLoop::send(const std::string& label) const {
     const int connection = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -114,15 +117,26 @@ void BareLabelLoop::send(const std::string& label) const {
             ::close(connection);
         throw std::runtime_error("the printer refused the bare loop");
     }
+    const std::string bytes = label + "~HS";
     size_t sent = 0;
-    while (sent < label.size()) {
+    while (sent < bytes.size()) {
         const ssize_t n =
-            ::send(connection, label.data() + sent, label.size() - sent, MSG_NOSIGNAL);
+            ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) {
             ::close(connection);
             throw std::runtime_error("the printer stopped taking the bare loop's bytes");
         }
         sent += static_cast<size_t>(n);
+    }
+    int linesEnded = 0;
+    char buffer[512];
+    while (linesEnded < 3) {
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            ::close(connection);
+            throw std::runtime_error("the printer did not answer the bare loop");
+        }
+        linesEnded += static_cast<int>(std::count(buffer, buffer + n, '\x03'));
     }
     ::close(connection);
 }

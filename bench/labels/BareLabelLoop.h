@@ -13,7 +13,8 @@ class SqliteStatement;
 
 // What a product pre-label costs without the label engine: the statements a
 // ZPL label runs, written for SQLite and prepared once, and the label's bytes
-// sent over a fresh loopback connection, as the engine sends them.
+// sent over a fresh loopback connection with the host status question, the
+// answer awaited, as the engine sends and confirms them.
 class BareLabelLoop {
 public:
     BareLabelLoop(const std::filesystem::path& plantFile, uint16_t printerPort);

@@ -85,7 +85,8 @@ DeploymentSettings DeploymentSettings::load() {
     s.printerDevices = loadPrinterDevices(ini);
     s.printFileCodePage = ini.value("printers/codePage", "CP1252").toString();
     s.printerConnectTimeoutMs = ini.value("printers/connectTimeoutMs", 5000).toInt();
-    s.printerSendTimeoutMs = ini.value("printers/sendTimeoutMs", 10000).toInt();
+    s.printerSendTimeoutMs = ini.value("printers/sendTimeoutMs", 5000).toInt();
+    s.unconfirmedPrinterPorts = ini.value("printers/unconfirmedPorts").toStringList();
     return s;
 }
 

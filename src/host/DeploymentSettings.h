@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace host {
 
@@ -22,6 +23,10 @@ struct DeploymentSettings {
     // A network printer that does not answer within these is a port failure.
     int printerConnectTimeoutMs = 0;
     int printerSendTimeoutMs = 0;
+    // Ports (names as the operator picks them, or network addresses) whose
+    // printers cannot answer the host status question: their labels are only
+    // sent, never confirmed. From "printers/unconfirmedPorts", a list.
+    QStringList unconfirmedPrinterPorts;
 
     static QString filePath();
     static DeploymentSettings load();

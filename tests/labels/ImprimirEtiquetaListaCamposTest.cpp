@@ -131,7 +131,8 @@ TEST_F(ImprimirEtiquetaListaCampos, AFailedDirectSendOfUnicodeFieldsIsShownAndNo
 
     ASSERT_EQ(mensagens().size(), 1u);
     EXPECT_EQ(mensagens()[0].text,
-              "Problemas ao abrir conexão com a porta tcp://127.0.0.1:1 da impressora !");
+              "Problemas ao abrir conexão com a porta tcp://127.0.0.1:1 da impressora !\r"
+              "Não foi possível conectar à impressora 127.0.0.1:1 (Connection refused).");
     EXPECT_TRUE(motivosDesfeitos().empty());
 }
 

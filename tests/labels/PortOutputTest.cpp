@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -139,10 +140,57 @@ TEST_F(PortOutput, TextReachesAFileAsUtf8WithOneLineBreakReplacingWhatWasThere) 
     EXPECT_EQ(readFile(pathOf("label.prn")), kZpl + "\r\n");
 }
 
-TEST_F(PortOutput, LowerCaseTsprnIsNoSpecialNameButAFileOfTheCurrentFolder) {
+// Written as files of the current folder, these reported labels printed
+// that no printer got.
+TEST_F(PortOutput, NamesThatAreNoDeviceAddressOrExistingFileAreRefusedAndWriteNothing) {
     PrinterSettingsFile settings({});
-    labels::enviarPortaImpressora(kZpl, "tsprn");
-    EXPECT_EQ(readFile(pathOf("tsprn")), kZpl + "\r\n");
+    writeFile(pathOf("existing"), "");
+    const std::string refused[] = {"COM5",
+                                   "LPT9",
+                                   "impressora-linha3",
+                                   "\\\\servidor\\etiquetas",
+                                   "tsprn",
+                                   "Tsprn",
+                                   "LPT1 ",
+                                   " LPT1",
+                                   "",
+                                   "existing",
+                                   "./existing",
+                                   "../existing",
+                                   pathOf("no-such-folder/label.prn"),
+                                   pathOf("missing"),
+                                   folder.path().toStdString(),
+                                   std::string(100000, 'L'),
+                                   "/" + std::string(5000, 'x'),
+                                   "LPT\xC3\x28"
+                                   "1",
+                                   pathOf("existing") + std::string(1, '\0') + "x"};
+    for (const std::string& port : refused) {
+        SCOPED_TRACE(port.substr(0, 60));
+        try {
+            labels::enviarPortaImpressora(kZpl, port);
+            ADD_FAILURE() << "no error";
+        } catch (const db::GeneralError& error) {
+            const std::string text = error.what();
+            std::string shownPort = port;
+            std::replace(shownPort.begin(), shownPort.end(), '\0', '?');
+            EXPECT_EQ(text.rfind(portMessage(shownPort) + "\r", 0), 0u);
+            EXPECT_NE(text.find("Mapeie-a na seção [devices]"), std::string::npos);
+        }
+    }
+    QDir current(folder.path());
+    EXPECT_EQ(current.entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"existing"});
+    EXPECT_EQ(readFile(pathOf("existing")), "");
+}
+
+TEST_F(PortOutput, DeviceNamesTakeAnyLetterCaseAndATrailingColon) {
+    SerialPort com2;
+    PrinterSettingsFile settings({{"COM2", com2.path()}});
+    for (const char* port : {"COM2", "com2", "Com2:"}) {
+        labels::enviarPortaImpressora(kZpl, port);
+        EXPECT_EQ(com2.readAvailable(), kZpl + "\r\n") << port;
+    }
 }
 
 TEST_F(PortOutput, BlankTextIsNotSent) {
@@ -172,7 +220,7 @@ TEST_F(PortOutput, NetworkPrinterNamedDirectlyGetsOneConnectionPerText) {
     EXPECT_EQ(printer.stored(2), "^XA^FDdois^FS^XZ\r\n");
 }
 
-TEST_F(PortOutput, EveryPortFailureRaisesThePortMessage) {
+TEST_F(PortOutput, EveryPortFailureRaisesThePortMessageAndItsCause) {
     DeafPrinter deaf;
     PrinterSettingsFile settings({{"COM3", "/dev/no-such-serial-port"},
                                   {"LPT3", "tcp://127.0.0.1:" + std::to_string(refusingPort())},
@@ -182,16 +230,21 @@ TEST_F(PortOutput, EveryPortFailureRaisesThePortMessage) {
     struct Case {
         std::string port;
         std::string text;
+        std::string cause;
     };
     for (const Case& c :
-         {Case{"COM3", kZpl}, Case{"LPT3", kZpl}, Case{"LPT4", bigLabel},
-          Case{pathOf("no-such-folder/label.prn"), kZpl}, Case{"tcp://printer:notaport", kZpl}}) {
+         {Case{"COM3", kZpl, "Não foi possível abrir \"/dev/no-such-serial-port\""},
+          Case{"LPT3", kZpl, "Não foi possível conectar à impressora 127.0.0.1:"},
+          Case{"LPT4", bigLabel, "A impressora da porta LPT4 parou de receber dados por 300 ms."},
+          Case{"LPT4", kZpl, "A impressora da porta LPT4 não confirmou a etiqueta em 300 ms."},
+          Case{"tcp://printer:notaport", kZpl, "Endereço de impressora inválido"}}) {
         SCOPED_TRACE(c.port);
         try {
             labels::enviarPortaImpressora(c.text, c.port);
             ADD_FAILURE() << "no error";
         } catch (const db::GeneralError& error) {
-            EXPECT_EQ(error.what(), portMessage(c.port));
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind(portMessage(c.port) + "\r" + c.cause, 0), 0u) << text;
         }
     }
 }
@@ -269,15 +322,18 @@ TEST_F(PortOutput, PrintFilePortFailuresShowTheirMessageInLargeType) {
         std::string message;
     };
     for (const Case& c :
-         {Case{small, "LPT3", "Problemas ao abrir a porta LPT3 da impressora !"},
-          Case{big, "LPT4", "Problemas ao enviar dados para a impressora !"},
-          Case{small, "tcp://printer:notaport", portMessage("tcp://printer:notaport")}}) {
+         {Case{small, "LPT3", "Problemas ao abrir a porta LPT3 da impressora !\rNão foi possível"},
+          Case{big, "LPT4", "Problemas ao enviar dados para a impressora !\rA impressora da porta"},
+          Case{small, "LPT4",
+               "Problemas ao fechar a conexão com a impressora !\rA impressora da porta LPT4 não "
+               "confirmou"},
+          Case{small, "tcp://printer:notaport", portMessage("tcp://printer:notaport") + "\r"}}) {
         SCOPED_TRACE(c.port);
         ShownMessages messages;
         labels::TGeraEtiquetaTesteira job({}, false);
         EXPECT_TRUE(job.imprimirArquivoPorta(c.file, c.port));
         ASSERT_EQ(messages.all().size(), 1u);
-        EXPECT_EQ(messages.all()[0].text, c.message);
+        EXPECT_EQ(messages.all()[0].text.rfind(c.message, 0), 0u) << messages.all()[0].text;
         EXPECT_EQ(messages.all()[0].fontSize, 20);
         EXPECT_TRUE(messages.all()[0].sound);
     }
@@ -309,7 +365,7 @@ TEST_F(PortOutput, GenericWithoutASpoolerIsAPortFailure) {
             labels::enviarPortaImpressora(kZpl, "Generic");
             ADD_FAILURE() << "no error";
         } catch (const db::GeneralError& error) {
-            EXPECT_EQ(error.what(), portMessage("Generic"));
+            EXPECT_EQ(std::string(error.what()).rfind(portMessage("Generic") + "\r", 0), 0u);
         }
         labels::TGeraEtiquetaTesteira job({}, false);
         EXPECT_TRUE(job.imprimirArquivoPorta(file, "GENERIC"));
@@ -318,5 +374,6 @@ TEST_F(PortOutput, GenericWithoutASpoolerIsAPortFailure) {
         qunsetenv("CUPS_SERVER");
     else
         qputenv("CUPS_SERVER", previous);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{portMessage("GENERIC")});
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind(portMessage("GENERIC") + "\r", 0), 0u);
 }

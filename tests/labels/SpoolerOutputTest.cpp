@@ -117,7 +117,9 @@ TEST_F(SpoolerOutput, ARefusedJobRaisesAnError) {
         labels::enviarPortaImpressora(kZpl, "TSPRN");
         FAIL() << "no error";
     } catch (const db::GeneralError& error) {
-        EXPECT_STREQ(error.what(), "Problemas ao abrir conexão com a porta TSPRN da impressora !");
+        EXPECT_EQ(std::string(error.what()),
+                  "Problemas ao abrir conexão com a porta TSPRN da impressora !\rJob refused by "
+                  "Recusa: Destination \"Recusa\" is not accepting jobs.");
     }
 }
 

@@ -8,13 +8,15 @@
 
 #include "db/Exceptions.h"
 #include "labels/engine/PortWriteLock.h"
+#include "labels/engine/PrinterMessages.h"
 
 namespace labels {
 
 namespace {
 
-[[noreturn]] void failWithErrno(const std::string& what, const std::string& path) {
-    throw db::GeneralError(what + " \"" + path + "\": " + std::strerror(errno));
+[[noreturn]] void failWithErrno(std::string (*message)(const std::string&, const std::string&),
+                                const std::string& path) {
+    throw db::GeneralError(message(path, std::strerror(errno)));
 }
 
 }  // namespace
@@ -32,10 +34,10 @@ void FileChannel::open() {
     // Non-blocking: a serial port without carrier must not hang the open.
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (kind_ == Kind::File)
-        flags |= O_CREAT | O_TRUNC;
-    descriptor_ = ::open(path_.c_str(), flags, 0666);
+        flags |= O_TRUNC;
+    descriptor_ = ::open(path_.c_str(), flags);
     if (descriptor_ < 0)
-        failWithErrno("Cannot open", path_);
+        failWithErrno(mensagemDispositivoNaoAbre, path_);
 }
 
 void FileChannel::write(const std::string& bytes) {
@@ -49,21 +51,22 @@ void FileChannel::write(const std::string& bytes) {
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN)
-            failWithErrno("Cannot write to", path_);
+            failWithErrno(mensagemDispositivoNaoGrava, path_);
         pollfd ready{descriptor_, POLLOUT, 0};
         if (::poll(&ready, 1, sendTimeoutMs_) == 0)
-            throw db::GeneralError("Timed out writing to \"" + path_ + "\"");
+            throw db::GeneralError(mensagemDispositivoParado(path_, sendTimeoutMs_));
     }
 }
 
-void FileChannel::close() {
+Delivery FileChannel::close() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
     const int result = ::close(descriptor);
     if (portLock_.owns_lock())
         portLock_.unlock();
     if (result != 0)
-        failWithErrno("Cannot close", path_);
+        failWithErrno(mensagemDispositivoNaoFecha, path_);
+    return Delivery::Confirmed;
 }
 
 }  // namespace labels

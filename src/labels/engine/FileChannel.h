@@ -8,7 +8,7 @@
 namespace labels {
 
 // A device (serial or parallel port, pseudo-terminal) or a file opened by
-// name. A file is created or emptied; a device must exist. Writes that make no
+// name. Both must exist; a file is emptied first. Writes that make no
 // progress within the send time-out fail, so a stalled device never hangs
 // the job.
 class FileChannel : public OutputChannel {
@@ -20,7 +20,7 @@ public:
 
     void open() override;
     void write(const std::string& bytes) override;
-    void close() override;
+    Delivery close() override;
 
 private:
     const std::string path_;

@@ -68,6 +68,10 @@ bool eCanalTexto(const std::string& porta) {
     return porta == "TSPRN" || porta == "PRN";
 }
 
+std::string comCausa(const std::string& mensagem, const std::exception& causa) {
+    return mensagem + "\r" + causa.what();
+}
+
 void enviarConteudo(TGeraEtiquetaTesteira& job, const std::string& conteudo,
                     const std::string& porta) {
     std::unique_ptr<OutputChannel> canal;
@@ -84,25 +88,28 @@ void enviarConteudo(TGeraEtiquetaTesteira& job, const std::string& conteudo,
             canal = portChannel(porta);
             dados = conteudo + kQuebraLinha;
         }
-    } catch (const std::exception&) {
-        mostrarFalha(job, mensagemConexaoPorta(porta));
+    } catch (const std::exception& causa) {
+        mostrarFalha(job, comCausa(mensagemConexaoPorta(porta), causa));
         return;
     }
     try {
         canal->open();
-    } catch (const std::exception&) {
-        mostrarFalha(job, "Problemas ao abrir a porta " + porta + " da impressora !");
+    } catch (const std::exception& causa) {
+        mostrarFalha(job,
+                     comCausa("Problemas ao abrir a porta " + porta + " da impressora !", causa));
         return;
     }
     try {
         canal->write(dados);
-    } catch (const std::exception&) {
-        mostrarFalha(job, "Problemas ao enviar dados para a impressora !");
+    } catch (const std::exception& causa) {
+        // Dropped unclosed: a printer that lost the label has nothing to confirm.
+        mostrarFalha(job, comCausa("Problemas ao enviar dados para a impressora !", causa));
+        return;
     }
     try {
         canal->close();
-    } catch (const std::exception&) {
-        mostrarFalha(job, "Problemas ao fechar a conexão com a impressora !");
+    } catch (const std::exception& causa) {
+        mostrarFalha(job, comCausa("Problemas ao fechar a conexão com a impressora !", causa));
     }
 }
 

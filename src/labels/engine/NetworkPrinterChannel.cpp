@@ -8,16 +8,27 @@
 #include <QString>
 #include <QUrl>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "db/Exceptions.h"
 #include "labels/engine/PortWriteLock.h"
+#include "labels/engine/PrinterMessages.h"
 
 namespace labels {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* kScheme = "tcp://";
+constexpr const char* kHostStatusQuestion = "~HS";
+
+int msLeftUntil(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
 
 }  // namespace
 
@@ -25,14 +36,14 @@ bool NetworkPrinterChannel::isNetworkAddress(const std::string& name) {
     return QString::fromStdString(name).startsWith(kScheme, Qt::CaseInsensitive);
 }
 
-NetworkPrinterChannel::NetworkPrinterChannel(const std::string& address, int connectTimeoutMs,
-                                             int sendTimeoutMs)
-    : connectTimeoutMs_(connectTimeoutMs), sendTimeoutMs_(sendTimeoutMs) {
+NetworkPrinterChannel::NetworkPrinterChannel(const std::string& address, std::string portName,
+                                             Settings settings)
+    : portName_(std::move(portName)), settings_(settings) {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     const bool onlyHostAndPort =
         url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
     if (!isNetworkAddress(address) || !url.isValid() || url.host().isEmpty() || !onlyHostAndPort)
-        throw db::GeneralError("Not a network printer address: " + address);
+        throw db::GeneralError(mensagemEnderecoInvalido(address));
     host_ = url.host().toStdString();
     port_ = std::to_string(url.port(kDefaultPort));
 }
@@ -50,7 +61,7 @@ void NetworkPrinterChannel::open() {
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found);
     if (lookup != 0)
-        throw db::GeneralError("Cannot find printer " + host_ + ": " + ::gai_strerror(lookup));
+        throw db::GeneralError(mensagemImpressoraNaoEncontrada(host_, ::gai_strerror(lookup)));
     std::string failure = "no address";
     for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
         if (tryConnect(*address)) {
@@ -60,7 +71,7 @@ void NetworkPrinterChannel::open() {
         failure = std::strerror(errno);
     }
     ::freeaddrinfo(found);
-    throw db::GeneralError("Cannot connect to printer " + host_ + ":" + port_ + ": " + failure);
+    throw db::GeneralError(mensagemSemConexao(host_ + ":" + port_, failure));
 }
 
 bool NetworkPrinterChannel::tryConnect(const addrinfo& address) {
@@ -70,7 +81,7 @@ bool NetworkPrinterChannel::tryConnect(const addrinfo& address) {
         return false;
     bool connected = ::connect(socket_, address.ai_addr, address.ai_addrlen) == 0;
     if (!connected && errno == EINPROGRESS) {
-        if (!waitUntilWritable(connectTimeoutMs_)) {
+        if (!waitFor(POLLOUT, settings_.connectTimeoutMs)) {
             errno = ETIMEDOUT;
         } else {
             int error = 0;
@@ -89,8 +100,8 @@ bool NetworkPrinterChannel::tryConnect(const addrinfo& address) {
     return false;
 }
 
-bool NetworkPrinterChannel::waitUntilWritable(int timeoutMs) {
-    pollfd ready{socket_, POLLOUT, 0};
+bool NetworkPrinterChannel::waitFor(short events, int timeoutMs) {
+    pollfd ready{socket_, events, 0};
     int result;
     do {
         result = ::poll(&ready, 1, timeoutMs);
@@ -109,13 +120,51 @@ void NetworkPrinterChannel::write(const std::string& bytes) {
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN)
-            throw db::GeneralError("Cannot send to printer " + host_ + ": " + std::strerror(errno));
-        if (!waitUntilWritable(sendTimeoutMs_))
-            throw db::GeneralError("Printer " + host_ + ":" + port_ + " stopped reading");
+            throw db::GeneralError(mensagemConexaoReiniciada(portName_, std::strerror(errno)));
+        if (!waitFor(POLLOUT, settings_.sendTimeoutMs))
+            throw db::GeneralError(mensagemParouDeReceber(portName_, settings_.sendTimeoutMs));
     }
 }
 
-void NetworkPrinterChannel::close() {
+Delivery NetworkPrinterChannel::close() {
+    if (settings_.asksStatus) {
+        const PrinterHostStatus status = askHostStatus();
+        if (!status.canPrint())
+            throw db::GeneralError(mensagemFalhasImpressora(portName_, status));
+    }
+    closeSocket();
+    return settings_.asksStatus ? Delivery::Confirmed : Delivery::Sent;
+}
+
+// The printer reads its input in order, so its answer comes only after the
+// label's last byte; silence, a reset or a close before it loses the label.
+PrinterHostStatus NetworkPrinterChannel::askHostStatus() {
+    write(kHostStatusQuestion);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.sendTimeoutMs);
+    HostStatusAnswer answer;
+    char buffer[512];
+    for (;;) {
+        // A printer that keeps talking without answering is silent too.
+        const int msLeft = msLeftUntil(deadline);
+        if (msLeft == 0 || !waitFor(POLLIN, msLeft))
+            throw db::GeneralError(mensagemSemConfirmacao(portName_, settings_.sendTimeoutMs));
+        const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
+        if (n == 0)
+            throw db::GeneralError(mensagemConexaoEncerrada(portName_));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n < 0)
+            throw db::GeneralError(mensagemConexaoReiniciada(portName_, std::strerror(errno)));
+        try {
+            if (answer.add(std::string_view(buffer, static_cast<size_t>(n))))
+                return answer.status();
+        } catch (const db::GeneralError& defect) {
+            throw db::GeneralError(mensagemRespostaInvalida(portName_, defect.what()));
+        }
+    }
+}
+
+void NetworkPrinterChannel::closeSocket() {
     const int socket = socket_;
     socket_ = -1;
     ::shutdown(socket, SHUT_WR);
@@ -123,7 +172,8 @@ void NetworkPrinterChannel::close() {
     if (portLock_.owns_lock())
         portLock_.unlock();
     if (result != 0)
-        throw db::GeneralError("Cannot close the connection to printer " + host_);
+        throw db::GeneralError(
+            mensagemDispositivoNaoFecha(kScheme + host_ + ":" + port_, std::strerror(errno)));
 }
 
 }  // namespace labels

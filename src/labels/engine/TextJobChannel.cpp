@@ -19,8 +19,9 @@ void TextJobChannel::write(const std::string& bytes) {
     job_->write(bytes);
 }
 
-void TextJobChannel::close() {
+Delivery TextJobChannel::close() {
     job_->finish();
+    return Delivery::Sent;
 }
 
 }  // namespace labels

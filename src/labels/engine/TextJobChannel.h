@@ -17,7 +17,7 @@ public:
 
     void open() override;
     void write(const std::string& bytes) override;
-    void close() override;
+    Delivery close() override;
 
 private:
     const std::string printer_;

@@ -51,7 +51,12 @@ void escreverNoCanal(OutputChannel& canal, const std::string& dados) {
 }  // namespace
 
 std::string mensagemConexaoPorta(const std::string& portaImpressora) {
-    return "Problemas ao abrir conexão com a porta " + portaImpressora + " da impressora !";
+    // A control character (a NUL above all) would cut or garble the message.
+    std::string legivel = portaImpressora;
+    std::replace_if(
+        legivel.begin(), legivel.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; },
+        '?');
+    return "Problemas ao abrir conexão com a porta " + legivel + " da impressora !";
 }
 
 void enviarPortaImpressora(const std::string& texto, const std::string& portaImpressora) {
@@ -68,8 +73,8 @@ void enviarPortaImpressora(const std::string& texto, const std::string& portaImp
             return;
         }
         escreverNoCanal(*portChannel(portaImpressora), texto + kLineBreak);
-    } catch (const std::exception&) {
-        throw db::GeneralError(mensagemConexaoPorta(portaImpressora));
+    } catch (const std::exception& causa) {
+        throw db::GeneralError(mensagemConexaoPorta(portaImpressora) + "\r" + causa.what());
     }
 }
 

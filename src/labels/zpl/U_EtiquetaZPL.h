@@ -10,8 +10,10 @@ namespace labels {
 
 // Sends a text to a printer port: "GENERIC" (any case) as a raw spooler job,
 // "TSPRN" through the printer text channel, any other name as a device, a
-// network printer or a file, written as UTF-8 followed by CR LF. Raises
-// db::GeneralError with the port message on any failure; shows nothing.
+// network printer or an existing file, written as UTF-8 followed by CR LF.
+// Raises db::GeneralError with the port message and, after a carriage
+// return, the cause on any failure (a network printer that does not confirm
+// the label, or reports a fault, included); shows nothing.
 void enviarPortaImpressora(const std::string& texto, const std::string& portaImpressora);
 
 // Sends a text unchanged (no line break added) as a raw job to the first
@@ -20,7 +22,8 @@ void enviarPortaImpressora(const std::string& texto, const std::string& portaImp
 // Raises db::GeneralError when the job cannot be completed.
 void imprimirSpoolerRaw(const std::string& fragmentoNome, const std::string& texto);
 
-// "Problemas ao abrir conexão com a porta " + port + " da impressora !"
+// "Problemas ao abrir conexão com a porta " + port + " da impressora !", its
+// control characters shown as "?".
 std::string mensagemConexaoPorta(const std::string& portaImpressora);
 
 // Loads the ZPL layout for the resolution (the station's when empty), checks
