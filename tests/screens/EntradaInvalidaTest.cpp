@@ -56,10 +56,14 @@ protected:
         driver.then([] { return visible("F_PreEtiqueta"); }, std::move(act));
     }
 
-    // Closes the screen once the boxes shown so far number `messages`.
+    // Closes the screen once the typing step has returned and the boxes shown
+    // so far number `messages`. The driver answers a box from inside the step
+    // that opened it, so the count alone can be reached while the step still
+    // has keys to press.
     void closeAndRun(ScreenDriver& driver, const char* screen, qsizetype messages) {
-        driver.then([&driver, messages] { return driver.messages.size() >= messages; },
-                    [screen] { operador::clicar(button(screen, "B_Sair")); });
+        driver.then(
+            [this, &driver, messages] { return typed_ && driver.messages.size() >= messages; },
+            [screen] { operador::clicar(button(screen, "B_Sair")); });
         driver.then([screen] { return !visible(screen); },
                     [] { operador::clicar(button("F_PreEtiqueta", "B_Sair")); });
         exPreEtiqueta(0, 1);
@@ -72,6 +76,8 @@ protected:
             messages << message;
         return messages;
     }
+
+    bool typed_ = false;
 };
 
 TEST_F(EntradaInvalida, ProductCountToGenerate) {
@@ -93,6 +99,7 @@ TEST_F(EntradaInvalida, ProductCountToGenerate) {
                     operador::clicar(grid, gerar);
                     operador::reescrever(grid, "0");
                     typed = gerar.data().toString();
+                    typed_ = true;
                 });
     closeAndRun(driver, "F_PreEtiquetaProduto", kBadWholeNumbers.size());
 
@@ -107,15 +114,16 @@ TEST_F(EntradaInvalida, QuantityNumberAndCount) {
     QStringList statuses;
     inOverview(driver, [] { operador::clicar(button("F_PreEtiqueta", "B_Filtro")); });
     driver.then([] { return visible("F_PreEtiquetaQuantidade"); },
-                [] {
+                [this] {
                     auto& grid = control<QTableView>("F_PreEtiquetaQuantidade", "cxGrid1");
                     operador::clicar(grid, grid.model()->index(0, 0));
                     typeBadThenGood(grid, "12");
                     typeBadThenGood(grid, "5");
                     operador::tecla(Qt::Key_Escape);
                     operador::clicar(button("F_PreEtiquetaQuantidade", "B_Print"));
+                    typed_ = true;
                 });
-    driver.then([this] { return printer->storedCount() >= 1; },
+    driver.then([this] { return typed_ && printer->storedCount() >= 1; },
                 [&statuses] {
                     auto& grid = control<QTableView>("F_PreEtiquetaQuantidade", "cxGrid1");
                     for (int row = 0; row < grid.model()->rowCount(); ++row)
@@ -157,6 +165,7 @@ TEST_F(EntradaInvalida, PiecesAndLabelsOfAPieceRow) {
                     typeBadThenGood(grid, "3");
                     whileTyping = pieceRows();
                     typeBadThenGood(grid, "2");
+                    typed_ = true;
                 });
     closeAndRun(driver, "F_PreEtiquetaProduto", 2 * kBadWholeNumbers.size());
 
@@ -173,7 +182,7 @@ TEST_F(EntradaInvalida, Margin) {
     int listed = 0;
     inOverview(driver, [] { operador::clicar(button("F_PreEtiqueta", "B_Pesquisa_Principal")); });
     driver.then([] { return visible("F_PreEtiquetaProduto"); },
-                [&listed] {
+                [this, &listed] {
                     auto& margin = control<QLineEdit>("F_PreEtiquetaProduto", "edtmargem");
                     for (const char* bad : {"", "   ", "dez", "-3", "1000", "3000000000", "1e400",
                                             "nan", "1'", "\"5\"", "2.5"}) {
@@ -189,6 +198,7 @@ TEST_F(EntradaInvalida, Margin) {
                     operador::clicar(button("F_PreEtiquetaProduto", "btnatualizar"));
                     listed =
                         control<QTreeView>("F_PreEtiquetaProduto", "cxGrid1").model()->rowCount();
+                    typed_ = true;
                 });
     closeAndRun(driver, "F_PreEtiquetaProduto", 11);
 
