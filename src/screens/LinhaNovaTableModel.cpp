@@ -1,8 +1,20 @@
 #include "screens/LinhaNovaTableModel.h"
 
+#include <utility>
+
 #include "framework/HandlerGuard.h"
 
 namespace screens {
+
+void LinhaNovaTableModel::anexarLinha() {
+    linhaNovaDigitada_ = false;
+    framework::runGuarded([this] { dataset().append(); });
+    refresh();
+}
+
+bool LinhaNovaTableModel::linhaNovaIntocada() const {
+    return appending() && !linhaNovaDigitada_;
+}
 
 bool LinhaNovaTableModel::appending() const {
     return dataset().state() == db::Dataset::State::Insert;
@@ -30,6 +42,8 @@ bool LinhaNovaTableModel::setData(const QModelIndex& index, const QVariant& valu
     const bool editing = dataset().state() == db::Dataset::State::Edit;
     if (role != Qt::EditRole || !(editing || isNewRow(index)))
         return InteirosTableModel::setData(index, value, role);
+    if (isNewRow(index) && !std::exchange(linhaNovaDigitada_, true))
+        emit linhaNovaDigitada();
     const std::optional<double> numero = numeroDigitado(index.column(), value);
     if (!numero)
         return false;
@@ -40,8 +54,15 @@ bool LinhaNovaTableModel::setData(const QModelIndex& index, const QVariant& valu
         stored = true;
         dataset().post();
     });
-    refresh();
+    mostrarLinha(index.row());
     return stored;
+}
+
+// Only values changed, whether the post took the row or not: a reset would
+// drop the editor that is handing its value over, before the view closes it
+// and moves on.
+void LinhaNovaTableModel::mostrarLinha(int row) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 }  // namespace screens

@@ -63,6 +63,8 @@ TF_PreEtiquetaQuantidade::TF_PreEtiquetaQuantidade(TF_PreEtiqueta& owner)
     cxGrid1DBTableView1->setCellEditable([](int, int column) { return column != SITUACAO; });
     cxGrid1DBTableView1->setFaixa(NUMERO, kNumeroPecas);
     cxGrid1DBTableView1->setFaixa(GERAR, kGerar);
+    connect(cxGrid1DBTableView1, &LinhaNovaTableModel::linhaNovaDigitada, this,
+            &TF_PreEtiquetaQuantidade::DS_MainTableStateChange);
     cxGrid1 = new LinhaNovaTableView(*cxGrid1DBTableView1, Panel_Client);
     cxGrid1->setObjectName("cxGrid1");
     for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c)
@@ -113,11 +115,27 @@ void TF_PreEtiquetaQuantidade::MainTableBeforePost() {
 }
 
 void TF_PreEtiquetaQuantidade::DS_MainTableStateChange() {
-    B_Print->setEnabled(MainTable.state() == db::Dataset::State::Browse);
+    B_Print->setEnabled(podeImprimir());
 }
 
+// The untouched row the grid keeps open for typing is its line for a new
+// row, not a row of the list; one typed into must be completed or dropped.
+bool TF_PreEtiquetaQuantidade::podeImprimir() const {
+    return MainTable.state() == db::Dataset::State::Browse ||
+           cxGrid1DBTableView1->linhaNovaIntocada();
+}
+
+// The cell being typed counts, as leaving it would; the untouched new row is
+// left out of the run and comes back after it.
 void TF_PreEtiquetaQuantidade::B_PrintClick() {
+    if (!cxGrid1->concluirCelula() || !podeImprimir())
+        return;
+    const bool linhaNova = cxGrid1DBTableView1->linhaNovaIntocada();
+    if (linhaNova)
+        MainTable.cancel();
     imprimeEtiquetas();
+    if (linhaNova)
+        cxGrid1->anexarLinha();
 }
 
 void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {

@@ -34,6 +34,7 @@ private:
     void MainTableAfterInsert();
     void MainTableBeforePost();
     void DS_MainTableStateChange();
+    bool podeImprimir() const;
 
     TF_PreEtiqueta& owner_;
 };

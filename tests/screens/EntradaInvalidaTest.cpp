@@ -119,7 +119,6 @@ TEST_F(EntradaInvalida, QuantityNumberAndCount) {
                     operador::clicar(grid, grid.model()->index(0, 0));
                     typeBadThenGood(grid, "12");
                     typeBadThenGood(grid, "5");
-                    operador::tecla(Qt::Key_Escape);
                     operador::clicar(button("F_PreEtiquetaQuantidade", "B_Print"));
                     typed_ = true;
                 });
@@ -135,7 +134,7 @@ TEST_F(EntradaInvalida, QuantityNumberAndCount) {
               repeated(range("Número Peças", "1", "999999999")) +
                   repeated(range("Gerar", "1", "999999")) +
                   QStringList({"Deseja enviar os dados para impressora?", "Impressão finalizada"}));
-    EXPECT_EQ(statuses, QStringList({"Enviado"}));
+    EXPECT_EQ(statuses, QStringList({"Enviado", QString::fromUtf8("Não enviado")}));
     ASSERT_EQ(printer->storedCount(), 1u);
     EXPECT_NE(printer->stored(1).find("^FD12^FS"), std::string::npos) << printer->stored(1);
     EXPECT_NE(printer->stored(1).find("Quantidade: 5 "), std::string::npos) << printer->stored(1);

@@ -454,7 +454,6 @@ TEST_F(PreEtiquetaEndToEnd, QuantityRowsTypedIntoTheGridArePrintedAndMarkedSent)
             note();  // 3: the empty third row dropped
             press(Qt::Key_Down);
             note();  // 4: moving down from the last row opens a new one
-            press(Qt::Key_Escape);
             click("F_PreEtiquetaQuantidade", "B_Print");
         });
     driver.then([this] { return printer->storedCount() >= 2; },
@@ -475,11 +474,12 @@ TEST_F(PreEtiquetaEndToEnd, QuantityRowsTypedIntoTheGridArePrintedAndMarkedSent)
         EXPECT_EQ(moments[i].printEnabled, printEnabled) << "moment " << i;
     };
     expect(0, 1, QPoint(1, 0), false);
-    expect(1, 2, QPoint(0, 1), false);
+    expect(1, 2, QPoint(0, 1), true);
     expect(2, 2, QPoint(1, 1), false);
     expect(3, 2, QPoint(0, 1), true);
-    expect(4, 3, QPoint(0, 2), false);
-    EXPECT_EQ(firstRun, QStringList({"Enviado", "Enviado"}));
+    expect(4, 3, QPoint(0, 2), true);
+    // The untouched new row is left out of the run and opened again after it.
+    EXPECT_EQ(firstRun, QStringList({"Enviado", "Enviado", QString::fromUtf8("Não enviado")}));
     EXPECT_EQ(driver.messages,
               QStringList({"Informe em \"Gerar\" um número inteiro de 1 a 999999!",
                            "Deseja enviar os dados para impressora?", "Impressão finalizada",

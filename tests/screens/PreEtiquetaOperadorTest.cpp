@@ -246,6 +246,116 @@ TEST_F(PreEtiquetaOperador, ReopenedProductScreenStartsEmptyWithNothingToPrintOr
     EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join("; ").toStdString();
 }
 
+// Qt's warnings of an editor the view had already dropped when it was asked
+// to close it or hand its value over.
+class EditorWarnings {
+public:
+    EditorWarnings() { previous_ = qInstallMessageHandler(record); }
+    ~EditorWarnings() { qInstallMessageHandler(previous_); }
+    static inline QStringList seen;
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (message.contains("does not belong to this view"))
+            seen << message;
+    }
+    QtMessageHandler previous_;
+};
+
+struct TabMoment {
+    QPoint cell;
+    bool focusInGrid;
+    bool operator==(const TabMoment&) const = default;
+};
+
+// Tab through two rows of an entry grid from its new row's first cell,
+// Shift+Tab back once, and a refused text on the way; the cell after each.
+std::vector<TabMoment> tabThroughTwoRows(QTableView& grid) {
+    std::vector<TabMoment> moments;
+    const auto note = [&] {
+        const QModelIndex current = grid.currentIndex();
+        moments.push_back(
+            {QPoint(current.column(), current.row()), inside(*QApplication::focusWidget(), grid)});
+    };
+    operador::digitar("12");
+    operador::tecla(Qt::Key_Tab);
+    note();  // on to the count
+    operador::digitar("5");
+    operador::tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    note();  // back to the number, the count kept
+    operador::tecla(Qt::Key_Tab);
+    operador::tecla(Qt::Key_Tab);
+    note();  // past the last cell: the row saved and a new one open
+    operador::digitar("abc");
+    operador::tecla(Qt::Key_Tab);
+    // The refusal's box closed; the window is active again.
+    grid.window()->activateWindow();
+    QApplication::processEvents();
+    note();  // refused: the cell keeps the focus
+    operador::digitar("7");
+    operador::tecla(Qt::Key_Tab);
+    operador::digitar("1");
+    operador::tecla(Qt::Key_Tab);
+    note();  // the second row saved
+    return moments;
+}
+
+std::vector<TabMoment> expectedTabMoments(int newRow) {
+    return {{QPoint(1, newRow), true},
+            {QPoint(0, newRow), true},
+            {QPoint(0, newRow + 1), true},
+            {QPoint(0, newRow + 1), true},
+            {QPoint(0, newRow + 2), true}};
+}
+
+TEST_F(PreEtiquetaOperador, TabMovesThroughTheCellsOfBothEntryGridsAndPrintNeedsNoEsc) {
+    EditorWarnings warnings;
+    std::vector<TabMoment> quantity, pieces;
+    bool printBesideNewRow = false;
+    ScreenDriver driver;
+    driver.then([] { return visible("F_PreEtiqueta"); },
+                [] { operador::clicar(button("F_PreEtiqueta", "B_Filtro")); });
+    driver.then([] { return visible("F_PreEtiquetaQuantidade"); },
+                [&] {
+                    operador::clicar(quantityGrid(), quantityGrid().model()->index(0, 0));
+                    quantity = tabThroughTwoRows(quantityGrid());
+                    printBesideNewRow = button("F_PreEtiquetaQuantidade", "B_Print").isEnabled();
+                    operador::clicar(button("F_PreEtiquetaQuantidade", "B_Print"));
+                });
+    driver.then([this] { return printer->storedCount() >= 2; }, [] {});
+    closeScreen(driver, "F_PreEtiquetaQuantidade", 3);
+    openProductScreen(driver, "Linha 03");
+    driver.then([&] {
+        operador::clicar(button("F_PreEtiquetaProduto", "btnatualizar"));
+        operador::clicar(button("F_PreEtiquetaProduto", "btnAdicionar"));
+        pieces = tabThroughTwoRows(piecesGrid());
+    });
+    // The refusal's box comes while the rows are typed; close after them.
+    driver.then([&pieces] { return !pieces.empty(); }, [] {});
+    closeScreen(driver, "F_PreEtiquetaProduto", 4);
+    runOverview(driver);
+
+    EXPECT_EQ(quantity, expectedTabMoments(0));
+    EXPECT_EQ(pieces, expectedTabMoments(2));
+    EXPECT_TRUE(printBesideNewRow);
+    EXPECT_EQ(driver.messages,
+              QStringList({QString::fromUtf8("Informe em \"Número Peças\" um número inteiro de 1 "
+                                             "a 999999999!"),
+                           kConfirm, kFinished,
+                           QString::fromUtf8("Informe em \"Peças\" um número inteiro de 1 a "
+                                             "999999!")}));
+    ASSERT_TRUE(printer->waitForStored(2, 10s));
+    EXPECT_NE(printer->stored(1).find("^FD12^FS"), std::string::npos) << printer->stored(1);
+    EXPECT_NE(printer->stored(1).find("Quantidade: 5 "), std::string::npos) << printer->stored(1);
+    EXPECT_NE(printer->stored(2).find("^FD7^FS"), std::string::npos) << printer->stored(2);
+    EXPECT_NE(printer->stored(2).find("Quantidade: 1 "), std::string::npos) << printer->stored(2);
+    EXPECT_EQ(rows("select quantidade_pecas, quantidade_etiquetas from vorna_pcp.produto_pecas"
+                   " where sequencial_produto = 7 and trunc(data_programacao) = trunc(sysdate)"
+                   " order by 1"),
+              std::vector<std::string>({"4|0", "6|0", "7|1", "12|5"}));
+    EXPECT_TRUE(EditorWarnings::seen.isEmpty()) << EditorWarnings::seen.join("; ").toStdString();
+}
+
 TEST_F(PreEtiquetaOperador, LabelsPrintTheCompanyOfTheirLine) {
     ScreenDriver driver;
     driver.then([] { return visible("F_PreEtiqueta"); },
@@ -260,7 +370,6 @@ TEST_F(PreEtiquetaOperador, LabelsPrintTheCompanyOfTheirLine) {
                     operador::tecla(Qt::Key_Enter);
                     operador::digitar("5");
                     operador::tecla(Qt::Key_Enter);
-                    operador::tecla(Qt::Key_Escape);
                     operador::clicar(button("F_PreEtiquetaQuantidade", "B_Print"));
                 });
     driver.then([this] { return printer->storedCount() >= 1; }, [] {});
