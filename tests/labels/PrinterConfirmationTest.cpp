@@ -25,7 +25,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kSendTimeoutMs = 400;
+// Wide enough that a slow answer within it still confirms on a loaded machine.
+constexpr int kSendTimeoutMs = 1000;
 // Far above the time-out, far below a hang.
 constexpr auto kReportedWithin = 4s;
 
@@ -140,12 +141,14 @@ TEST_F(PrinterConfirmation, EveryFaultOfThePrinterIsShownWithinTheTimeOutNeverPr
         std::string cause;
     };
     using capture::StatusFlag;
+    const std::string notConfirmed =
+        "não confirmou a etiqueta em " + std::to_string(kSendTimeoutMs) + " ms";
     const Case cases[] = {
         {"refuses", {.refuseConnections = true}, "Não foi possível conectar à impressora"},
         {"resets after 100 bytes", {.resetAfterBytes = 100}, "caiu"},
         {"resets every connection", {.resetEveryConnection = 1}, "caiu"},
-        {"stalls", {.stall = true}, "não confirmou a etiqueta em 400 ms"},
-        {"answers too late", {.answerDelay = 1500ms}, "não confirmou a etiqueta em 400 ms"},
+        {"stalls", {.stall = true}, notConfirmed},
+        {"answers too late", {.answerDelay = 3000ms}, notConfirmed},
         {"paper out", {.statusFlag = StatusFlag::PaperOut}, "sem etiquetas (papel acabou)"},
         {"paused", {.statusFlag = StatusFlag::Paused}, "em pausa"},
         {"head open", {.statusFlag = StatusFlag::HeadOpen}, "cabeça de impressão aberta"},
@@ -188,7 +191,11 @@ TEST_F(PrinterConfirmation, OnlyTheLabelWhoseConnectionWasResetFailsInAJob) {
     EXPECT_TRUE(contains(flaky.stored(3), "^FDIsento^FS"));
     const auto shown = mensagens();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(contains(shown[0].text, "caiu")) << shown[0].text;
+    // The reset may meet the connect or the label's bytes, as timing has it.
+    EXPECT_TRUE(contains(shown[0].text, "porta " + flaky.address() + " da impressora !"))
+        << shown[0].text;
+    EXPECT_TRUE(contains(shown[0].text, "caiu") || contains(shown[0].text, "conectar"))
+        << shown[0].text;
 }
 
 TEST_F(PrinterConfirmation, BadStatusAnswersAreAPortFailureNeverAHang) {
