@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "Controles.h"
 #include "LibraryFixture.h"
 #include "Operador.h"
 #include "ScreenDriver.h"
@@ -18,21 +19,9 @@ constexpr int kGerar = 9;
 const QStringList kBadWholeNumbers = {
     "", "   ", "abc", "2,7", "2.7", "-3", "3000000000", "99999999999999999999", "1'", "\"5\""};
 
-template <typename Widget>
-Widget& control(const char* window, const char* name) {
-    Widget* found = ScreenDriver::control<Widget>(window, name);
-    if (!found)
-        throw std::runtime_error(std::string("no ") + name + " on " + window);
-    return *found;
-}
-
-QToolButton& button(const char* window, const char* name) {
-    return control<QToolButton>(window, name);
-}
-
-bool visible(const char* window) {
-    return ScreenDriver::window(window) != nullptr;
-}
+using controles::button;
+using controles::control;
+using controles::visible;
 
 QString range(const char* field, const char* from, const char* to) {
     return QString::fromUtf8("Informe em \"%1\" um número inteiro de %2 a %3!")

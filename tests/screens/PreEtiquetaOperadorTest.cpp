@@ -7,6 +7,7 @@
 #include <chrono>
 #include <set>
 
+#include "Controles.h"
 #include "LibraryFixture.h"
 #include "Operador.h"
 #include "ScreenDriver.h"
@@ -23,21 +24,9 @@ constexpr int kGerar = 9;
 const QString kConfirm = "Deseja enviar os dados para impressora?";
 const QString kFinished = "Impressão finalizada";
 
-template <typename Widget>
-Widget& control(const char* window, const char* name) {
-    Widget* found = ScreenDriver::control<Widget>(window, name);
-    if (!found)
-        throw std::runtime_error(std::string("no ") + name + " on " + window);
-    return *found;
-}
-
-QToolButton& button(const char* window, const char* name) {
-    return control<QToolButton>(window, name);
-}
-
-bool visible(const char* window) {
-    return ScreenDriver::window(window) != nullptr;
-}
+using controles::button;
+using controles::control;
+using controles::visible;
 
 void chooseLine(const char* name) {
     auto& lines = control<QComboBox>("F_PreEtiqueta", "DBLookupComboBox1");
