@@ -9,24 +9,12 @@
 #include <string>
 #include <utility>
 
+#include "CommandOutcome.h"
 #include "plantdb/ResultPrinter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs plantdb as a newcomer would, in a folder of its own, with settings
 // that give the demo plant its role password.

@@ -7,24 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "CommandOutcome.h"
 #include "HostSession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the stand-in host as an operator would, in a folder of its own whose
 // home holds no settings unless a test puts them there.
