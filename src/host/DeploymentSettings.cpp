@@ -86,6 +86,7 @@ DeploymentSettings DeploymentSettings::load() {
     s.printFileCodePage = ini.value("printers/codePage", "CP1252").toString();
     s.printerConnectTimeoutMs = ini.value("printers/connectTimeoutMs", 5000).toInt();
     s.printerSendTimeoutMs = ini.value("printers/sendTimeoutMs", 5000).toInt();
+    s.spoolerTimeoutMs = ini.value("printers/spoolerTimeoutMs", 5000).toInt();
     s.unconfirmedPrinterPorts = ini.value("printers/unconfirmedPorts").toStringList();
     return s;
 }

@@ -23,6 +23,8 @@ struct DeploymentSettings {
     // A network printer that does not answer within these is a port failure.
     int printerConnectTimeoutMs = 0;
     int printerSendTimeoutMs = 0;
+    // A spooler (CUPS) that does not answer within this fails the label.
+    int spoolerTimeoutMs = 0;
     // Ports (names as the operator picks them, or network addresses) whose
     // printers cannot answer the host status question: their labels are only
     // sent, never confirmed. From "printers/unconfirmedPorts", a list.

@@ -182,7 +182,8 @@ TEST_F(SpoolerOutput, SpoolerFailuresShowTheirMessageInSmallTypeAndReturnTheCode
         labels::TGeraEtiquetaTesteira job({}, false);
         EXPECT_NE(job.imprimirArquivoSpooler(c.file, c.printer), 0);
         ASSERT_EQ(messages.all().size(), 1u);
-        EXPECT_EQ(messages.all()[0].text, c.message);
+        // The spooler's own cause follows.
+        EXPECT_EQ(messages.all()[0].text.rfind(c.message, 0), 0u) << messages.all()[0].text;
         EXPECT_EQ(messages.all()[0].fontSize, 9);
         EXPECT_TRUE(messages.all()[0].sound);
     }

@@ -23,21 +23,19 @@ void mostrarFalha(TGeraEtiquetaTesteira& job, const std::string& mensagem) {
     job.mostrarMensagemSincronizada();
 }
 
-std::string comCodigo(const std::string& mensagem, int codigo) {
-    return mensagem + "\r\rCódigo Técnico do Erro => " + std::to_string(codigo);
+// The spooler's code and, after it, what really went wrong.
+std::string comCodigo(const std::string& mensagem, const SpoolerError& erro) {
+    return mensagem + "\r\rCódigo Técnico do Erro => " + std::to_string(erro.code()) + "\r" +
+           erro.what();
 }
 
 int codigoNaoNulo(int codigo) {
     return codigo != 0 ? codigo : 1;
 }
 
-bool impressoraAcessivel(const std::string& impressora) {
-    try {
-        return printerInstalled(impressora);
-    } catch (const db::GeneralError&) {
-        return false;
-    }
-}
+const std::string kImpressoraNaoLocalizada =
+    "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use "
+    "impressão diretamente para porta da Impressora selecionando por exemplo a porta \"LPT1\"!";
 
 // The print file's bytes, unchanged.
 std::string lerArquivo(const std::string& arquivo) {
@@ -60,20 +58,24 @@ std::string nomeDocumento(const std::string& arquivo) {
 
 int TGeraEtiquetaTesteira::imprimirArquivoSpooler(const std::string& arquivo,
                                                   const std::string& impressora) {
-    const std::string nome = impressora.empty() ? currentPrinter() : impressora;
-    if (!impressoraAcessivel(nome)) {
-        mostrarFalha(*this,
-                     "Impressora Padrão não localizada !\rCaso não exista impressora Padrão "
-                     "Instale uma ou use impressão diretamente para porta da Impressora "
-                     "selecionando por exemplo a porta \"LPT1\"!");
+    std::string nome;
+    try {
+        nome = impressora.empty() ? currentPrinter() : impressora;
+        if (!printerInstalled(nome)) {
+            mostrarFalha(*this, kImpressoraNaoLocalizada);
+            return kImpressoraNaoEncontrada;
+        }
+    } catch (const db::GeneralError& erro) {
+        // A spooler that cannot say which printers it has has none to offer.
+        mostrarFalha(*this, kImpressoraNaoLocalizada + "\r\r" + erro.what());
         return kImpressoraNaoEncontrada;
     }
     std::unique_ptr<SpoolerJob> job;
     try {
         job = std::make_unique<SpoolerJob>(nome, nomeDocumento(arquivo));
     } catch (const SpoolerError& erro) {
-        mostrarFalha(*this, comCodigo("Problemas ao adicionar a impressão na fila de Impressão!",
-                                      erro.code()));
+        mostrarFalha(*this,
+                     comCodigo("Problemas ao adicionar a impressão na fila de Impressão!", erro));
         return codigoNaoNulo(erro.code());
     }
     try {
@@ -83,14 +85,14 @@ int TGeraEtiquetaTesteira::imprimirArquivoSpooler(const std::string& arquivo,
     } catch (const SpoolerError& erro) {
         mostrarFalha(*this, comCodigo("Problemas ao transferir dados da impressão para fila de "
                                       "Impressão!",
-                                      erro.code()));
+                                      erro));
         return codigoNaoNulo(erro.code());
     }
     try {
         job->finish();
     } catch (const SpoolerError& erro) {
-        mostrarFalha(*this, comCodigo("Problemas ao escalonar impressão na fila de Impressão!",
-                                      erro.code()));
+        mostrarFalha(*this,
+                     comCodigo("Problemas ao escalonar impressão na fila de Impressão!", erro));
         return codigoNaoNulo(erro.code());
     }
     return 0;

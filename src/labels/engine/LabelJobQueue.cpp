@@ -13,7 +13,8 @@ namespace {
 constexpr int kUnexpectedErrorFontSize = 12;
 }
 
-LabelJobQueue::LabelJobQueue(unsigned workerCount) : workerCount_(std::max(2u, workerCount)) {}
+LabelJobQueue::LabelJobQueue(unsigned spoolerWorkerCount)
+    : spoolerWorkerCount_(std::max(1u, spoolerWorkerCount)) {}
 
 LabelJobQueue::~LabelJobQueue() {
     waitForAll();
@@ -21,7 +22,8 @@ LabelJobQueue::~LabelJobQueue() {
         std::lock_guard guard(mutex_);
         stopping_ = true;
     }
-    workAvailable_.notify_all();
+    portJobAvailable_.notify_all();
+    spoolerJobAvailable_.notify_all();
     for (std::thread& worker : workers_)
         worker.join();
 }
@@ -36,34 +38,34 @@ LabelJobQueue& LabelJobQueue::global() {
 }
 
 void LabelJobQueue::enqueuePortJob(Job job) {
-    enqueue(portJobs_, std::move(job));
+    enqueue(portJobs_, portJobAvailable_, std::move(job));
 }
 
 void LabelJobQueue::enqueueSpoolerJob(Job job) {
-    enqueue(spoolerJobs_, std::move(job));
+    enqueue(spoolerJobs_, spoolerJobAvailable_, std::move(job));
 }
 
-void LabelJobQueue::enqueue(std::deque<Job>& queue, Job job) {
+void LabelJobQueue::enqueue(std::deque<Job>& queue, std::condition_variable& available, Job job) {
     {
         std::lock_guard guard(mutex_);
         startWorkersIfNeeded();
         queue.push_back(std::move(job));
     }
-    workAvailable_.notify_one();
+    available.notify_one();
 }
 
 // Threads start with the first job, so a process that never prints starts none.
 void LabelJobQueue::startWorkersIfNeeded() {
     if (!workers_.empty())
         return;
-    for (unsigned i = 0; i < workerCount_; ++i)
-        workers_.emplace_back([this] { workerLoop(); });
+    workers_.emplace_back([this] { workerLoop(portJobs_, portJobAvailable_); });
+    for (unsigned i = 0; i < spoolerWorkerCount_; ++i)
+        workers_.emplace_back([this] { workerLoop(spoolerJobs_, spoolerJobAvailable_); });
 }
 
 void LabelJobQueue::waitForAll() {
     std::unique_lock guard(mutex_);
-    allDone_.wait(guard,
-                  [&] { return portJobs_.empty() && spoolerJobs_.empty() && running_ == 0; });
+    allDone_.wait(guard, [&] { return idle(); });
 }
 
 std::size_t LabelJobQueue::pending() const {
@@ -71,24 +73,19 @@ std::size_t LabelJobQueue::pending() const {
     return portJobs_.size() + spoolerJobs_.size() + running_;
 }
 
-bool LabelJobQueue::portJobReady() const {
-    return !portJobRunning_ && !portJobs_.empty();
+bool LabelJobQueue::idle() const {
+    return portJobs_.empty() && spoolerJobs_.empty() && running_ == 0;
 }
 
-void LabelJobQueue::workerLoop() {
+void LabelJobQueue::workerLoop(std::deque<Job>& queue, std::condition_variable& available) {
     std::unique_lock guard(mutex_);
     for (;;) {
-        workAvailable_.wait(guard,
-                            [&] { return stopping_ || portJobReady() || !spoolerJobs_.empty(); });
+        available.wait(guard, [&] { return stopping_ || !queue.empty(); });
         if (stopping_)
             return;
-        const bool isPortJob = portJobReady();
-        std::deque<Job>& queue = isPortJob ? portJobs_ : spoolerJobs_;
         Job job = std::move(queue.front());
         queue.pop_front();
         ++running_;
-        if (isPortJob)
-            portJobRunning_ = true;
 
         guard.unlock();
         runGuarded(job);
@@ -96,12 +93,7 @@ void LabelJobQueue::workerLoop() {
         guard.lock();
 
         --running_;
-        if (isPortJob) {
-            portJobRunning_ = false;
-            // The next port job may be waiting for a worker that sleeps.
-            workAvailable_.notify_one();
-        }
-        if (portJobs_.empty() && spoolerJobs_.empty() && running_ == 0)
+        if (idle())
             allDone_.notify_all();
     }
 }

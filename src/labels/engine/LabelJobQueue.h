@@ -11,15 +11,16 @@
 namespace labels {
 
 // Label jobs wait here and run on a bounded set of worker threads, so queued
-// jobs hold no idle thread. Port jobs run one at a time in arrival order
-// (each takes bloqueioImpressaoPorta itself); spooler jobs run beside them on
-// the other workers. A job that ends in an exception other than the silent
-// abort has it shown in the standard message window.
+// jobs hold no idle thread. Port jobs run one at a time in arrival order on a
+// worker of their own (each takes bloqueioImpressaoPorta itself); spooler jobs
+// run on a bounded pool of other workers, so spooler jobs waiting on the
+// operator never hold back a port job. A job that ends in an exception other
+// than the silent abort has it shown in the standard message window.
 class LabelJobQueue {
 public:
     using Job = std::function<void()>;
 
-    explicit LabelJobQueue(unsigned workerCount = defaultWorkerCount());
+    explicit LabelJobQueue(unsigned spoolerWorkerCount = defaultWorkerCount());
     // Waits for every queued and running job, then stops the workers.
     ~LabelJobQueue();
     LabelJobQueue(const LabelJobQueue&) = delete;
@@ -37,20 +38,20 @@ public:
     static LabelJobQueue& global();
 
 private:
-    void enqueue(std::deque<Job>& queue, Job job);
+    void enqueue(std::deque<Job>& queue, std::condition_variable& available, Job job);
     void startWorkersIfNeeded();
-    void workerLoop();
-    bool portJobReady() const;
+    void workerLoop(std::deque<Job>& queue, std::condition_variable& available);
+    bool idle() const;
     static void runGuarded(const Job& job);
 
-    const unsigned workerCount_;
+    const unsigned spoolerWorkerCount_;
     mutable std::mutex mutex_;
-    std::condition_variable workAvailable_;
+    std::condition_variable portJobAvailable_;
+    std::condition_variable spoolerJobAvailable_;
     std::condition_variable allDone_;
     std::deque<Job> portJobs_;
     std::deque<Job> spoolerJobs_;
     std::size_t running_ = 0;
-    bool portJobRunning_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

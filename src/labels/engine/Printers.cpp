@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "db/Exceptions.h"
+#include "labels/engine/SpoolerConnection.h"
 
 namespace labels {
 
@@ -25,10 +26,11 @@ struct Destinations {
     int count = 0;
 
     Destinations() {
-        count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list);
+        const SpoolerConnection connection;
+        count = cupsGetDests2(connection.get(), &list);
         if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
             cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            throw db::GeneralError(std::string("Spooler unavailable: ") + cupsLastErrorString());
+            throw db::GeneralError("Spooler unavailable: " + connection.failureCause());
     }
     ~Destinations() { cupsFreeDests(count, list); }
     Destinations(const Destinations&) = delete;

@@ -9,7 +9,7 @@ namespace labels {
 // and the process-wide current printer: the default printer until a raw job
 // by name fragment selects another, which then stays selected for the rest of
 // the process. Each function raises db::GeneralError when the spooler cannot
-// answer.
+// answer within the spooler time-out.
 
 // In the spooler's order.
 std::vector<std::string> installedPrinters();

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "db/Exceptions.h"
-
-typedef struct _http_s http_t;
+#include "labels/engine/SpoolerConnection.h"
 
 namespace labels {
 
@@ -20,8 +19,9 @@ private:
 };
 
 // One job of one document on a printer of the spooler, on a connection of its
-// own so workers never share one. A job whose document was not finished is
-// cancelled when the object goes, so nothing half-sent is ever printed.
+// own so workers never share one, each step bounded by the spooler time-out.
+// A job whose document was not finished is cancelled when the object goes, so
+// nothing half-sent is ever printed.
 class SpoolerJob {
 public:
     static constexpr const char* kRaw = "application/vnd.cups-raw";
@@ -39,14 +39,12 @@ public:
     void finish();
 
 private:
-    // Owned apart from the job so a refused job still closes its connection.
-    struct ConnectionCloser {
-        void operator()(http_t* connection) const;
-    };
+    [[noreturn]] void fail(const std::string& step, int code) const;
+    void cancel() const;
 
     const std::string printer_;
     const std::string title_;
-    std::unique_ptr<http_t, ConnectionCloser> connection_;
+    std::unique_ptr<SpoolerConnection> connection_;
     int jobId_ = 0;
     bool finished_ = false;
 };
