@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "LoopbackListener.h"
 #include "PrinterSettingsFile.h"
 #include "RenderFixture.h"
 #include "labels/engine/LabelJobQueue.h"
@@ -42,18 +43,9 @@ bool contains(const std::string& text, const std::string& part) {
 // until the engine gives up.
 class ScriptedPrinter {
 public:
-    ScriptedPrinter(std::string answer, bool endless, bool closeAfter)
-        : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
-        ::listen(listener_, 4);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+    ScriptedPrinter(std::string answer, bool endless, bool closeAfter) {
         server_ = std::thread([this, answer, endless, closeAfter] {
-            const int connection = ::accept(listener_, nullptr, nullptr);
+            const int connection = ::accept(listener_.descriptor(), nullptr, nullptr);
             if (connection < 0)
                 return;
             std::string received;
@@ -77,15 +69,13 @@ public:
     }
     ~ScriptedPrinter() {
         stop_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
+        ::shutdown(listener_.descriptor(), SHUT_RDWR);
         server_.join();
-        ::close(listener_);
     }
-    std::string address() const { return "tcp://127.0.0.1:" + std::to_string(port_); }
+    std::string address() const { return "tcp://127.0.0.1:" + std::to_string(listener_.port()); }
 
 private:
-    int listener_;
-    uint16_t port_ = 0;
+    labels_test::LoopbackListener listener_;
     std::atomic<bool> stop_{false};
     std::thread server_;
 };

@@ -8,9 +8,9 @@
 #include <optional>
 #include <thread>
 
+#include "LoopbackListener.h"
 #include "PrinterSettingsFile.h"
 #include "RenderFixture.h"
-#include "StalledListener.h"
 #include "host/StandardMessage.h"
 #include "labels/engine/BloqueioImpressaoPorta.h"
 #include "labels/engine/LabelJobQueue.h"
@@ -46,7 +46,7 @@ private:
 };
 
 uint16_t closedPort() {
-    return labels_test::StalledListener().port();
+    return labels_test::LoopbackListener().port();
 }
 
 class SpoolerStall : public RenderFixture {
@@ -59,7 +59,7 @@ protected:
 }  // namespace
 
 TEST_F(SpoolerStall, AStalledSpoolerFailsWithinTheTimeOutAndFreesThePortLock) {
-    labels_test::StalledListener stalled;
+    labels_test::LoopbackListener stalled;
     SpoolerServer server(stalled.port());
     labels::TEtiqueta paraSpooler = novaEtiqueta();
     paraSpooler.portaImpressora = "TSPRN";

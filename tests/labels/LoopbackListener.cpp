@@ -1,4 +1,4 @@
-#include "StalledListener.h"
+#include "LoopbackListener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,7 +7,7 @@
 
 namespace labels_test {
 
-StalledListener::StalledListener() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+LoopbackListener::LoopbackListener() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -18,7 +18,7 @@ StalledListener::StalledListener() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) 
     port_ = ntohs(address.sin_port);
 }
 
-StalledListener::~StalledListener() {
+LoopbackListener::~LoopbackListener() {
     ::close(socket_);
 }
 
