@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: capture-printer FOLDER [PORT] [FAULT...]\n"
+    "       capture-printer --help | --version\n"
     "A network label printer on 127.0.0.1 that answers ~HS and stores each connection's\n"
     "other bytes as a numbered file in FOLDER. PORT 0 (the default) takes a free one.\n"
     "Faults, to stand in for a faulty printer:\n"
@@ -19,7 +20,17 @@ constexpr const char* kUsage =
     "  --stall             accept connections and never read them\n"
     "  --report FLAG       answer ~HS with a fault: paper-out, paused, head-open,\n"
     "                      ribbon-out, buffer-full, under-temperature, over-temperature\n"
-    "  --delay MS          answer ~HS after MS milliseconds\n";
+    "  --delay MS          answer ~HS after MS milliseconds\n"
+    "It runs until interrupted (Ctrl+C, SIGTERM), then says how many labels it stored.\n"
+    "Exit status: 0 when stopped, 2 on bad usage, 1 when it cannot listen or store.\n";
+
+bool asksFor(int argc, char** argv, const std::string& name) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == name)
+            return true;
+    }
+    return false;
+}
 
 // A whole number of at most `digits` digits, or -1.
 long long numberOf(const std::string& text, std::size_t digits) {
@@ -57,8 +68,17 @@ bool parseFault(const std::string& option, const std::string& value, capture::Fa
 // capture-printer FOLDER [PORT] [FAULT...]: runs until interrupted, then says
 // how many labels it stored.
 int main(int argc, char** argv) {
-    if (argc < 2 || argv[1][0] == '\0') {
-        std::cerr << kUsage;
+    if (asksFor(argc, argv, "--help") || asksFor(argc, argv, "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (asksFor(argc, argv, "--version")) {
+        std::cout << "capture-printer " PREETIQUETA_VERSION "\n";
+        return 0;
+    }
+    // A FOLDER that starts with "-" is an option put first, not a folder to make.
+    if (argc < 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+        std::cerr << "capture-printer: no FOLDER given\n" << kUsage;
         return 2;
     }
     int next = 2;

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: plantdb init FILE [--demo] [--prelabels N]\n"
     "       plantdb sql FILE [--user NAME] [--param NAME[:TYPE]=VALUE]... STATEMENT|-\n"
+    "       plantdb --help | --version\n"
     "\n"
     "--param binds :NAME. TYPE is text, number (-12.5, 1e3), date (dd/mm/yyyy,\n"
     "optionally followed by hh:nn or hh:nn:ss) or null (--param NAME:null, no\n"
@@ -21,7 +22,9 @@ constexpr const char* kUsage =
     "\n"
     "--demo fills the database with the demo plant (once; pre-labels printed\n"
     "before are kept); its role VORNA_USER takes rolePassword of the settings.\n"
-    "--prelabels N adds N pre-labels of today.\n";
+    "--prelabels N adds N pre-labels of today.\n"
+    "\n"
+    "Exit status: 0 on success, 2 on bad usage or settings, 1 on any other error.\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -86,6 +89,15 @@ plantdb::SqlOptions parseSql(int argc, char** argv) {
     return o;
 }
 
+// "--help" and "--version" answer wherever they stand, before anything runs.
+bool asksFor(int argc, char** argv, const std::string& name) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == name)
+            return true;
+    }
+    return false;
+}
+
 // Errors print on one line, whatever the database put in them.
 std::string oneLine(std::string text) {
     for (char& c : text) {
@@ -100,8 +112,10 @@ std::string oneLine(std::string text) {
 int main(int argc, char** argv) {
     try {
         std::string verb = argc > 1 ? argv[1] : "";
-        if (verb == "--help" || verb == "-h") {
+        if (asksFor(argc, argv, "--help") || asksFor(argc, argv, "-h")) {
             std::cout << kUsage << '\n' << host::DeploymentSettings::guide().toStdString() << '\n';
+        } else if (asksFor(argc, argv, "--version")) {
+            std::cout << "plantdb " PREETIQUETA_VERSION "\n";
         } else if (verb == "init") {
             plantdb::runInit(parseInit(argc, argv));
         } else if (verb == "sql") {

@@ -73,7 +73,9 @@ std::string hostUsage() {
            "  --company N       the session's company (default: company, else 1)\n"
            "  --non-modal       shows the overview without waiting for it\n"
            "  --demo            creates the demo plant in FILE when it has none yet\n"
-           "  --help            this text\n";
+           "  --help            this text\n"
+           "  --version         the program's version\n"
+           "Exit status: 0 when the screens closed, 2 on bad usage, 1 on any other error.\n";
 }
 
 }  // namespace preetiquetahost

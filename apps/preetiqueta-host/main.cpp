@@ -20,12 +20,12 @@ using DBSyncFunction = void (*)(int32_t, db::ConnectionHandle, int32_t);
 using ExFunction = void (*)(int32_t, uint8_t);
 using LibExitFunction = void (*)();
 
-// The library lies next to this program.
+// PREETIQUETA_LIBRARY names another library file; without it the loader
+// finds the library by its SONAME in this program's run path.
 std::string caminhoBiblioteca() {
     if (const char* path = std::getenv("PREETIQUETA_LIBRARY"))
         return path;
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libpreetiqueta.so")
-        .string();
+    return PREETIQUETA_LIBRARY_SONAME;
 }
 
 template <typename Function>
@@ -50,9 +50,9 @@ preetiquetahost::HostOptions defaultsFrom(const host::DeploymentSettings& settin
     return defaults;
 }
 
-bool asksForHelp(const std::vector<std::string>& arguments) {
-    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
-        return argument == "--help" || argument == "-h";
+bool asksFor(const std::vector<std::string>& arguments, const std::vector<std::string>& names) {
+    return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
+        return std::find(names.begin(), names.end(), argument) != names.end();
     });
 }
 
@@ -88,8 +88,12 @@ std::string guide() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (asksForHelp(arguments)) {
+    if (asksFor(arguments, {"--help", "-h"})) {
         std::cout << preetiquetahost::hostUsage() << "\n" << guide();
+        return 0;
+    }
+    if (asksFor(arguments, {"--version"})) {
+        std::cout << "preetiqueta-host " PREETIQUETA_VERSION "\n";
         return 0;
     }
     const host::DeploymentSettings settings = host::DeploymentSettings::load();

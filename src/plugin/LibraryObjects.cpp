@@ -14,6 +14,7 @@
 #include "host/DataModuleLibrary.h"
 #include "host/UiHandOver.h"
 #include "plugin/LabelJobsDrain.h"
+#include "plugin/LibraryDataFolder.h"
 
 namespace plugin {
 
@@ -44,9 +45,9 @@ void iniciarBiblioteca() {
         F_Erro = new errors::TF_Erro();
     auto dataModule = std::make_unique<host::TDataModule_Library>();
     // The data module's creation handler: the grid texts of
-    // "traducaodevexpress.ini" beside the running program. The localiser is
-    // the grids', so it loads here, above both.
-    framework::DataModuleCreate();
+    // "traducaodevexpress.ini". The localiser is the grids', so it loads
+    // here, above both.
+    framework::DataModuleCreate(pastaTraducaoGrades());
     host::DataModule_Library = dataModule.release();
 }
 

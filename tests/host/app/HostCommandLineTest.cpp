@@ -72,6 +72,24 @@ TEST_F(HostCommandLine, HelpSaysWhereTheSettingsAreLookedForAndHowToMakeThem) {
         << named.out;
 }
 
+// --help and --version answer on standard output wherever they stand, before
+// any setting is read.
+TEST_F(HostCommandLine, HelpAndVersionAnswerWhereverTheyStand) {
+    const std::string broken = settingsFile("[General]\ncompany=abc\n");
+    for (const char* arguments : {"--help", "--company x --help", "-h"}) {
+        const Outcome o = run(arguments, broken);
+        EXPECT_EQ(o.exitCode, 0) << arguments << ": " << o.err;
+        EXPECT_EQ(o.out.rfind("Usage: preetiqueta-host", 0), 0u) << arguments << ": " << o.out;
+        EXPECT_EQ(o.err, "") << arguments;
+    }
+    for (const char* arguments : {"--version", "--database x --version"}) {
+        const Outcome o = run(arguments, broken);
+        EXPECT_EQ(o.exitCode, 0) << arguments << ": " << o.err;
+        EXPECT_EQ(o.out, "preetiqueta-host " PREETIQUETA_VERSION "\n") << arguments;
+        EXPECT_EQ(o.err, "") << arguments;
+    }
+}
+
 // Nothing is written before every option and setting has been checked: a
 // retry with good settings starts from a clean slate.
 TEST_F(HostCommandLine, BadOptionsAndSettingsAreRefusedBeforeAnythingIsWritten) {
@@ -79,30 +97,32 @@ TEST_F(HostCommandLine, BadOptionsAndSettingsAreRefusedBeforeAnythingIsWritten) 
         std::string arguments;
         std::string settings;
         std::string message;
+        int exitCode;  // 2 for bad usage, 1 for what only running finds
     };
     const std::string good = "[database]\nrolePassword=GOOD2026\n";
     const Case cases[] = {
-        {"--demo --database plant.db", "", "The setting rolePassword is missing."},
+        {"--demo --database plant.db", "", "The setting rolePassword is missing.", 1},
         {"--demo --database plant.db", "[database]\nrolePassword=demo2026\n",
-         "rolePassword must be upper-case letters and digits"},
-        {"--demo --database plant.db --company abc", good, "--company must be a company code"},
-        {"--demo --database plant.db --company 0", good, "not '0'"},
-        {"--demo --database plant.db --company -1", good, "not '-1'"},
-        {"--demo --database plant.db --company ''", good, "--company needs a value"},
-        {"--demo --database plant.db --language 9", good, "--language must be 1, 2 or 3"},
-        {"--demo --database ''", good, "--database needs a value"},
-        {"--demo --database plant.db --user ''", good, "--user needs a value"},
-        {"--demo --database plant.db --printer x", good, "unknown option '--printer'"},
-        {"--demo", good, "no plant database"},
+         "rolePassword must be upper-case letters and digits", 1},
+        {"--demo --database plant.db --company abc", good, "--company must be a company code", 2},
+        {"--demo --database plant.db --company 0", good, "not '0'", 2},
+        {"--demo --database plant.db --company -1", good, "not '-1'", 2},
+        {"--demo --database plant.db --company ''", good, "--company needs a value", 2},
+        {"--demo --database plant.db --language 9", good, "--language must be 1, 2 or 3", 2},
+        {"--demo --database ''", good, "--database needs a value", 2},
+        {"--demo --database plant.db --user ''", good, "--user needs a value", 2},
+        {"--demo --database plant.db --printer x", good, "unknown option '--printer'", 2},
+        {"--demo", good, "no plant database", 2},
         {"--demo --database plant.db", good + "[General]\ncompany=abc\n",
-         "the setting company must be a company code"},
+         "the setting company must be a company code", 2},
         {"--demo --database plant.db", good + "[General]\nlanguage=0\n",
-         "the setting language must be 1, 2 or 3"},
-        {"--database plant.db", good, "plant.db: no such plant database file"},
+         "the setting language must be 1, 2 or 3", 2},
+        {"--database plant.db", good, "plant.db: no such plant database file", 1},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.arguments, settingsFile(c.settings));
-        EXPECT_NE(o.exitCode, 0) << c.arguments;
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.arguments << ": " << o.err;
+        EXPECT_EQ(o.out, "") << c.arguments;
         EXPECT_EQ(o.err.rfind("preetiqueta-host: ", 0), 0u) << c.arguments << ": " << o.err;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.arguments << ": " << o.err;
         EXPECT_TRUE(written().empty()) << c.arguments << ": " << written().front();
@@ -119,7 +139,7 @@ TEST_F(HostCommandLine, TheGridTextsAreReadFromBesideTheProgram) {
     fs::create_directories(bin / "traducaodevexpress.ini");
     const fs::path built = fs::path(PREETIQUETA_HOST_PATH).parent_path();
     fs::copy_file(PREETIQUETA_HOST_PATH, bin / "preetiqueta-host");
-    fs::copy_file(built / "libpreetiqueta.so", bin / "libpreetiqueta.so");
+    fs::copy_file(built / PREETIQUETA_LIBRARY_SONAME, bin / PREETIQUETA_LIBRARY_SONAME);
     preetiquetahost::prepararPlantaDemo((folder / "plant.db").string(), "GOOD2026");
 
     const Outcome o =
