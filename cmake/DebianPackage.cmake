@@ -6,10 +6,10 @@ set(CPACK_PACKAGE_NAME preetiqueta)
 set(CPACK_PACKAGE_CONTACT "Pre-label library developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Pre-label screens and label engine for meat-processing plants")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The pre-label library (libpreetiqueta), the stand-in host preetiqueta-host that opens its "
-    "screens, the plant database tool plantdb and the capture printer for printing without a "
-    "printer; the settings template is in /usr/share/preetiqueta.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "The pre-label library (libpreetiqueta), the stand-in host preetiqueta-host that opens its "
+       "screens, the plant database tool plantdb and the capture printer for printing without a "
+       "printer; the settings template is in /usr/share/preetiqueta.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -31,6 +31,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A FILE that starts with "-" is an option put in its place, not a file to
+// make or open.
+bool isOperand(const char* argument) {
+    return argument[0] != '\0' && argument[0] != '-';
+}
+
 long long parseCount(const std::string& text) {
     size_t used = 0;
     long long n = -1;
@@ -44,7 +50,7 @@ long long parseCount(const std::string& text) {
 }
 
 plantdb::InitOptions parseInit(int argc, char** argv) {
-    if (argc < 3 || argv[2][0] == '\0')
+    if (argc < 3 || !isOperand(argv[2]))
         throw UsageError("init needs a FILE");
     plantdb::InitOptions o;
     o.file = argv[2];
@@ -64,7 +70,7 @@ plantdb::InitOptions parseInit(int argc, char** argv) {
 }
 
 plantdb::SqlOptions parseSql(int argc, char** argv) {
-    if (argc < 4)
+    if (argc < 4 || !isOperand(argv[2]))
         throw UsageError("sql needs a FILE and a STATEMENT");
     plantdb::SqlOptions o;
     o.file = argv[2];

@@ -69,30 +69,38 @@ TEST_F(PlantDb, BadInputGivesOneLineAndANonZeroExitAndLeavesFilesAsTheyWere) {
     struct Case {
         const char* arguments;
         const char* message;
+        int exitCode;  // 2 for bad usage, 1 for what only running finds
     };
     const Case cases[] = {
-        {"sql missing.db \"select 1 from dual\"", "missing.db"},
-        {"sql notes.txt \"select 1 from dual\"", "notes.txt"},
-        {"init notes.txt", "notes.txt"},
-        {"sql plant.db --param nada=1 \"select :x from dual\"", "nada"},
-        {"sql plant.db \"select :x from dual\"", "'x'"},
-        {"sql plant.db \"select * from vorna_pcp.nada\"", "ORA-00942"},
-        {"sql plant.db \"begin insert into vorna_pcp.nada values (1); end;\"", "ORA-06550"},
-        {"init plant.db --prelabels lots", "--prelabels"},
-        {"init plant.db --prelabels -1", "--prelabels needs a whole number"},
-        {"init plant.db --prelabels ''", "--prelabels needs a whole number"},
-        {"init plant.db --prelabels", "--prelabels needs a whole number"},
-        {"init ''", "init needs a FILE"},
-        {"sql plant.db --user '' \"select 1 from dual\"", "--user needs a NAME"},
-        {"frobnicate", "frobnicate"},
+        {"sql missing.db \"select 1 from dual\"", "missing.db", 1},
+        {"sql notes.txt \"select 1 from dual\"", "notes.txt", 1},
+        {"init notes.txt", "notes.txt", 1},
+        {"sql plant.db --param nada=1 \"select :x from dual\"", "nada", 1},
+        {"sql plant.db \"select :x from dual\"", "'x'", 1},
+        {"sql plant.db \"select * from vorna_pcp.nada\"", "ORA-00942", 1},
+        {"sql plant.db \"begin insert into vorna_pcp.nada values (1); end;\"", "ORA-06550", 1},
+        {"init plant.db --prelabels lots", "--prelabels", 2},
+        {"init plant.db --prelabels -1", "--prelabels needs a whole number", 2},
+        {"init plant.db --prelabels ''", "--prelabels needs a whole number", 2},
+        {"init plant.db --prelabels", "--prelabels needs a whole number", 2},
+        {"init plant.db --bogus", "unknown option --bogus", 2},
+        {"init ''", "init needs a FILE", 2},
+        {"init --demo", "init needs a FILE", 2},
+        {"sql --user x plant.db \"select 1 from dual\"", "sql needs a FILE", 2},
+        {"sql plant.db", "sql needs a FILE and a STATEMENT", 2},
+        {"sql plant.db --user '' \"select 1 from dual\"", "--user needs a NAME", 2},
+        {"frobnicate", "frobnicate", 2},
+        {"", "no command given", 2},
     };
     for (const Case& c : cases) {
         Outcome o = run(c.arguments);
-        EXPECT_NE(o.exitCode, 0) << c.arguments;
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.arguments << ": " << o.err;
+        EXPECT_EQ(o.out, "") << c.arguments;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.arguments << ": " << o.err;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.arguments << ": " << o.err;
     }
     EXPECT_FALSE(fs::exists(folder / "missing.db"));
+    EXPECT_FALSE(fs::exists(folder / "--demo"));
     EXPECT_EQ(readFile(folder / "notes.txt"), "not a database");
     EXPECT_EQ(readFile(folder / "plant.db"), plantBefore);
 }
@@ -166,6 +174,24 @@ TEST(PlainNumber, IsDecimalWithAFullStopAndNoTrailingZeros) {
     for (const Case& c : cases) {
         EXPECT_EQ(plantdb::plainNumber(c.value), c.text) << c.value;
     }
+}
+
+// --help and --version answer on standard output wherever they stand, and
+// nothing runs.
+TEST_F(PlantDb, HelpAndVersionAnswerWhereverTheyStandAndRunNothing) {
+    for (const char* arguments : {"--help", "-h", "init plant.db --demo --help"}) {
+        const Outcome o = run(arguments);
+        EXPECT_EQ(o.exitCode, 0) << arguments << ": " << o.err;
+        EXPECT_EQ(o.out.rfind("usage: plantdb init FILE", 0), 0u) << arguments << ": " << o.out;
+        EXPECT_EQ(o.err, "") << arguments;
+    }
+    for (const char* arguments : {"--version", "init plant.db --version"}) {
+        const Outcome o = run(arguments);
+        EXPECT_EQ(o.exitCode, 0) << arguments << ": " << o.err;
+        EXPECT_EQ(o.out, "plantdb " PREETIQUETA_VERSION "\n") << arguments;
+        EXPECT_EQ(o.err, "") << arguments;
+    }
+    EXPECT_FALSE(fs::exists(folder / "plant.db"));
 }
 
 }  // namespace
