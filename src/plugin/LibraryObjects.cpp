@@ -11,12 +11,20 @@
 #include "framework/HandlerGuard.h"
 #include "framework/QtApplication.h"
 #include "framework/QtUiHandOver.h"
+#include "framework/TF_PesquisaGlobal.h"
+#include "framework/TF_PesquisaGlobal2.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_PesquisaGlobal5Report.h"
 #include "host/DataModuleLibrary.h"
 #include "host/UiHandOver.h"
 #include "plugin/LabelJobsDrain.h"
 
 namespace plugin {
 
+framework::TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+framework::TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+framework::TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+framework::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 errors::TF_Erro* F_Erro = nullptr;
 
 namespace {
@@ -32,6 +40,12 @@ void liberar(Object*& reference) {
     reference = nullptr;
 }
 
+template <typename Object>
+void criar(Object*& reference) {
+    if (!reference)
+        reference = new Object();
+}
+
 }  // namespace
 
 void iniciarBiblioteca() {
@@ -40,8 +54,11 @@ void iniciarBiblioteca() {
     framework::ensureApplication();
     host::installUiHandOver(std::make_shared<framework::QtUiHandOver>());
     errors::installMensagemPadrao();
-    if (!F_Erro)
-        F_Erro = new errors::TF_Erro();
+    criar(F_PesquisaGlobal);
+    criar(F_PesquisaGlobal2);
+    criar(F_PesquisaGlobal5);
+    criar(F_PesquisaGlobal5Report);
+    criar(F_Erro);
     auto dataModule = std::make_unique<host::TDataModule_Library>();
     // The data module's creation handler: the grid texts of
     // "traducaodevexpress.ini" beside the running program. The localiser is
@@ -60,6 +77,10 @@ void liberarBiblioteca() {
         delete screen.data();
     telasNaoModais().clear();
     framework::installErrorHandler(nullptr);
+    liberar(F_PesquisaGlobal);
+    liberar(F_PesquisaGlobal2);
+    liberar(F_PesquisaGlobal5);
+    liberar(F_PesquisaGlobal5Report);
     liberar(F_Erro);
     liberar(host::DataModule_Library);
 }
