@@ -87,10 +87,12 @@ public:
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellAt(row, column));
         QCoreApplication::processEvents();
     }
+    // As the window system reports one: press, release, double click, release.
     void doubleClickCell(int row, int column) {
         const QPoint at = cellAt(row, column);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
     // Enter with the focus on the grid.
