@@ -26,7 +26,6 @@ void prepareSearchGrid(QTableView& grid) {
     grid.horizontalHeader()->setHighlightSections(true);
     grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid.verticalHeader()->setDefaultSectionSize(18);
-    grid.verticalHeader()->setFixedWidth(12);
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid.setMouseTracking(true);
     QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &grid, [&grid] {

@@ -162,9 +162,9 @@ TEST_F(LibraryLifecycle, StartUpCreatesTheSearchDialogsAndLibExitFreesThem) {
         std::sort(names.begin(), names.end());
         return names;
     };
-    EXPECT_EQ(searchDialogs(), (std::vector<std::string>{"TF_PesquisaGlobal", "TF_PesquisaGlobal2",
-                                                         "TF_PesquisaGlobal5",
-                                                         "TF_PesquisaGlobal5Report"}));
+    EXPECT_EQ(searchDialogs(),
+              (std::vector<std::string>{"TF_PesquisaGlobal", "TF_PesquisaGlobal2",
+                                        "TF_PesquisaGlobal5", "TF_PesquisaGlobal5Report"}));
     libExit();
     EXPECT_TRUE(searchDialogs().empty());
 }
