@@ -30,6 +30,10 @@
 #include "framework/TF_EntryGrid5.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_Listagem5.h"
+#include "framework/TF_PesquisaGlobal.h"
+#include "framework/TF_PesquisaGlobal2.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_PesquisaGlobal5Report.h"
 #include "host/DataModuleLibrary.h"
 #include "plant/DemoData.h"
 #include "plant/PlantSchema.h"
@@ -85,6 +89,53 @@ void save(QWidget& window, const QDir& out, const QString& name) {
     const QString file = out.filePath(name + ".png");
     window.grab().save(file);
     std::cout << file.toStdString() << "\n";
+}
+
+// Saves the dialog once its modal loop shows it, then closes it.
+void saveWhenShown(QDialog& dialog, const QDir& out, const QString& name) {
+    QTimer::singleShot(50, &dialog, [&dialog, out, name] {
+        const QString file = out.filePath(name + ".png");
+        dialog.grab().save(file);
+        std::cout << file.toStdString() << "\n";
+        dialog.reject();
+    });
+}
+
+// The four search dialogs as a screen opens them, in the three languages.
+void saveSearchDialogs(const QDir& out) {
+    const std::string products =
+        "SELECT CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, CODIGO_UNIDADE_MEDIDA "
+        "FROM VORNA_VEN.PRODUTO";
+    const std::pair<int, QString> languages[] = {
+        {framework::TsiLangDispatcher::Portuguese, ""},
+        {framework::TsiLangDispatcher::Spanish, "_Spanish"},
+        {framework::TsiLangDispatcher::English, "_English"},
+    };
+    framework::TF_PesquisaGlobal search;
+    framework::TF_PesquisaGlobal2 search2;
+    framework::TF_PesquisaGlobal5 search5;
+    framework::TF_PesquisaGlobal5Report report;
+    for (const auto& [language, suffix] : languages) {
+        framework::siLangDispatcher_Main().setActiveLanguage(language);
+        search.Query.setText(
+            "SELECT CODIGO_PRODUTO, DESCRICAO FROM VORNA_VEN.PRODUTO "
+            "WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY CODIGO_PRODUTO");
+        search.WordSearch = true;
+        saveWhenShown(search, out, "TF_PesquisaGlobal" + suffix);
+        search.Open();
+        saveWhenShown(search2, out, "TF_PesquisaGlobal2" + suffix);
+        search2.Open(products, 1, 2, 1, framework::pgStyle::pgWordSearch);
+        saveWhenShown(search5, out, "TF_PesquisaGlobal5" + suffix);
+        search5.Open("SELECT ROWID, CODIGO_PRODUTO, DESCRICAO FROM VORNA_VEN.PRODUTO", 2, 2, 3,
+                     framework::pgStyle::pgWordSearch, "DESCRICAO");
+        report.parametrosPesquisa.Sql =
+            "SELECT 0 SEL, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, CODIGO_UNIDADE_MEDIDA, "
+            "ATIVO FROM VORNA_VEN.PRODUTO ORDER BY CODIGO_PRODUTO";
+        report.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        saveWhenShown(report, out, "TF_PesquisaGlobal5Report" + suffix);
+        report.Open();
+    }
+    framework::siLangDispatcher_Main().setActiveLanguage(framework::TsiLangDispatcher::Portuguese);
 }
 
 void recordInconsistencies() {
@@ -166,6 +217,8 @@ int main(int argc, char** argv) {
         filter.Q_Criterio.post();
     }
     save(filter, out, "TF_FiltroGlobal2");
+
+    saveSearchDialogs(out);
 
     errors::TF_Erro error;
     error.Memo1->setPlainText(

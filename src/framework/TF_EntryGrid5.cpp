@@ -14,9 +14,11 @@
 #include "framework/DBGrid.h"
 #include "framework/GridTableView.h"
 #include "framework/HandlerGuard.h"
+#include "framework/QuotedIdentifier.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_Listagem5.h"
 #include "framework/ToolbarButton.h"
+#include "framework/WaitCursor.h"
 
 namespace framework {
 
@@ -67,19 +69,6 @@ void relabel(Item* item, const char* caption) {
         return;
     item->setText(translated(caption));
     item->setProperty(kBaseCaption, item->text());
-}
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-std::string quotedIdentifier(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "framework/HandlerGuard.h"
 #include "framework/QtApplication.h"
 #include "framework/QtUiHandOver.h"
+#include "framework/TF_PesquisaGlobal.h"
+#include "framework/TF_PesquisaGlobal2.h"
+#include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_PesquisaGlobal5Report.h"
 #include "host/DataModuleLibrary.h"
 #include "host/UiHandOver.h"
 #include "plugin/LabelJobsDrain.h"
@@ -18,6 +22,10 @@
 
 namespace plugin {
 
+framework::TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+framework::TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+framework::TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+framework::TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 errors::TF_Erro* F_Erro = nullptr;
 
 namespace {
@@ -33,6 +41,12 @@ void liberar(Object*& reference) {
     reference = nullptr;
 }
 
+template <typename Object>
+void criar(Object*& reference) {
+    if (!reference)
+        reference = new Object();
+}
+
 }  // namespace
 
 void iniciarBiblioteca() {
@@ -41,8 +55,11 @@ void iniciarBiblioteca() {
     framework::ensureApplication();
     host::installUiHandOver(std::make_shared<framework::QtUiHandOver>());
     errors::installMensagemPadrao();
-    if (!F_Erro)
-        F_Erro = new errors::TF_Erro();
+    criar(F_PesquisaGlobal);
+    criar(F_PesquisaGlobal2);
+    criar(F_PesquisaGlobal5);
+    criar(F_PesquisaGlobal5Report);
+    criar(F_Erro);
     auto dataModule = std::make_unique<host::TDataModule_Library>();
     // The data module's creation handler: the grid texts of
     // "traducaodevexpress.ini". The localiser is the grids', so it loads
@@ -61,6 +78,10 @@ void liberarBiblioteca() {
         delete screen.data();
     telasNaoModais().clear();
     framework::installErrorHandler(nullptr);
+    liberar(F_PesquisaGlobal);
+    liberar(F_PesquisaGlobal2);
+    liberar(F_PesquisaGlobal5);
+    liberar(F_PesquisaGlobal5Report);
     liberar(F_Erro);
     liberar(host::DataModule_Library);
 }

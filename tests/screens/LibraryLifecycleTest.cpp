@@ -3,12 +3,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 #include "LibraryFixture.h"
@@ -148,3 +150,21 @@ TEST_F(LibraryLifecycle, ModalScreenRefusesAServerClockMoreThanThreeHoursAway) {
 }
 
 }  // namespace
+
+TEST_F(LibraryLifecycle, StartUpCreatesTheSearchDialogsAndLibExitFreesThem) {
+    const auto searchDialogs = [] {
+        std::vector<std::string> names;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            const std::string name = widget->objectName().toStdString();
+            if (name.rfind("TF_PesquisaGlobal", 0) == 0)
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(searchDialogs(),
+              (std::vector<std::string>{"TF_PesquisaGlobal", "TF_PesquisaGlobal2",
+                                        "TF_PesquisaGlobal5", "TF_PesquisaGlobal5Report"}));
+    libExit();
+    EXPECT_TRUE(searchDialogs().empty());
+}
