@@ -459,4 +459,11 @@ void Dataset::cancelUpdates() {
     eof_ = rows_.empty();
 }
 
+void Dataset::setRowValue(size_t row, size_t field, Value value) {
+    rows_.at(row).values.at(field) = value;
+    // A post of the row being edited must not bring the old value back.
+    if (row == cursor_ && state_ == State::Edit)
+        buffer_.at(field) = std::move(value);
+}
+
 }  // namespace db

@@ -71,6 +71,9 @@ public:
     Field& fieldByName(std::string_view name);
     // The values of a visible row, without moving the cursor (for views).
     const std::vector<Value>& rowValues(size_t row) const { return rows_.at(row).values; }
+    // Sets a value the caller computes (a count shown beside the fetched
+    // ones) in a row, without moving the cursor and without caching a change.
+    void setRowValue(size_t row, size_t field, Value value);
 
     void edit();
     void append() { beginInsert(true); }

@@ -99,6 +99,11 @@ void DatasetTableModel::chainEvents() {
     };
 }
 
+void DatasetTableModel::rowChanged(int row) {
+    if (row >= 0 && row < rowCount() && columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void DatasetTableModel::refresh() {
     beginResetModel();
     if (allFields_) {

@@ -60,6 +60,8 @@ public:
 
     // Reloads the rows from the dataset.
     void refresh();
+    // Shows a row's values again after the dataset changed them in place.
+    void rowChanged(int row);
 
 signals:
     void cursorMoved(int row);

@@ -4,6 +4,7 @@
 
 #include "db/Exceptions.h"
 #include "plant/PlantTables.h"
+#include "plant/PrintJournalTables.h"
 #include "plant/ServerTables.h"
 #include "plant/SqliteStatement.h"
 #include "plant/SqliteTransaction.h"
@@ -62,6 +63,7 @@ const std::vector<SchemaStep>& plantSchemaSteps() {
              createPlantTablesV1(db);
              createServerTables(db);
          }},
+        {2, createPrintJournalTablesV2},
     };
     return steps;
 }

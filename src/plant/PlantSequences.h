@@ -26,6 +26,7 @@ inline const std::vector<PlantSequence>& plantSequences() {
         {"VORNA_PCP.SQ_LOTE_ENTRADA", kLotIdStart},
         {"VORNA_PCP.SQ_PRODUCAO_AUTOMATICA", kAutomaticProductionIdStart},
         {"VORNA_PCP.SQ_LOTE_ENTRADA_LOTE_ABATE", 1'000'000},
+        {"VORNA_PCP.SQ_IMPRESSAO_ETIQUETA", 1},
     };
     return sequences;
 }

@@ -15,11 +15,6 @@ bool confirmarEnvioImpressora() {
                                  framework::Yes | framework::No) == framework::mrYes;
 }
 
-void avisarImpressaoFinalizada() {
-    framework::messageDlg(QString::fromUtf8("Impressão finalizada"), framework::MessageType::Plain,
-                          framework::Ok);
-}
-
 bool abrirLayoutAtivo(db::Query& Q_Layout, double idLayout) {
     Q_Layout.close();
     Q_Layout.sql().assign({

@@ -11,7 +11,6 @@ class TF_PreEtiqueta;
 
 // Asks before anything is generated; true only for Yes.
 bool confirmarEnvioImpressora();
-void avisarImpressaoFinalizada();
 // Reopens `Q_Layout` on the layout row of the id. A missing or inactive
 // layout warns the operator and gives false.
 bool abrirLayoutAtivo(db::Query& Q_Layout, double idLayout);

@@ -31,6 +31,8 @@ std::vector<std::string> preEtiquetaLinhasSql() {
     };
 }
 
+// Today's pre-labels are also counted by their print journal state: printed
+// (confirmed, or sent to a printer that cannot confirm), waiting, failed.
 // A pre-label is consumed when a production row with an entry lot points at
 // it. Failed readings (production rows without a lot) are left out, so they
 // neither duplicate a pre-label nor turn a consumed one into a leftover. The
@@ -50,13 +52,19 @@ std::vector<std::string> preEtiquetaCountsSql() {
         "       sum(e.geradas_hoje) geradas_hoje,",
         "       sum(e.consumidas) consumidas,",
         "       sum(e.sobras) + sum(e.geradas_hoje) total,",
-        "       sum(e.sobras) + sum(e.geradas_hoje) - sum(e.consumidas) saldo",
+        "       sum(e.sobras) + sum(e.geradas_hoje) - sum(e.consumidas) saldo,",
+        "       sum(e.impressas) impressas,",
+        "       sum(e.aguardando) aguardando,",
+        "       sum(e.falhas) falhas",
         "  from (select e.sequencial_produto,",
         "               e.id_familia_rendimento,",
         "               e.id_tabela_pcp,",
         "               count(*) sobras,",
         "               0 geradas_hoje,",
-        "               0 consumidas",
+        "               0 consumidas,",
+        "               0 impressas,",
+        "               0 aguardando,",
+        "               0 falhas",
         "          from vorna_pcp.pre_etiqueta e",
         "          left join vorna_pcp.producao_automatica a",
         "            on a.id_pre_etiqueta = e.id_pre_etiqueta",
@@ -73,11 +81,17 @@ std::vector<std::string> preEtiquetaCountsSql() {
         "               e.id_tabela_pcp,",
         "               0 sobras,",
         "               count(*) geradas_hoje,",
-        "               count(a.id_lote_entrada) consumidas",
+        "               count(a.id_lote_entrada) consumidas,",
+        "               count(case when j.situacao in ('CONFIRMADA', 'ENVIADA') then 1 end) "
+        "impressas,",
+        "               count(case when j.situacao in ('FILA', 'ENVIANDO') then 1 end) aguardando,",
+        "               count(case when j.situacao = 'FALHA' then 1 end) falhas",
         "          from vorna_pcp.pre_etiqueta e",
         "          left join vorna_pcp.producao_automatica a",
         "            on a.id_pre_etiqueta = e.id_pre_etiqueta",
         "           and a.id_lote_entrada is not null",
+        "          left join vorna_pcp.impressao_etiqueta j",
+        "            on j.id_pre_etiqueta = e.id_pre_etiqueta",
         "         where e.id_linha_producao = :id_linha_producao",
         "           and trunc(e.data_criacao) = trunc(sysdate)",
         "         group by e.id_tabela_pcp,",

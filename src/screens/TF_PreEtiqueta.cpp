@@ -1,12 +1,20 @@
 #include "screens/TF_PreEtiqueta.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "db/Exceptions.h"
 #include "framework/DatasetTableModel.h"
@@ -15,9 +23,12 @@
 #include "framework/HandlerGuard.h"
 #include "framework/MessageBoxService.h"
 #include "framework/NumberFormatDelegate.h"
+#include "labels/engine/PrintQueue.h"
+#include "labels/engine/PrinterMessages.h"
 #include "screens/NumeroFormatado.h"
 #include "screens/PortaPadrao.h"
 #include "screens/PreEtiquetaStatements.h"
+#include "screens/TF_FilaImpressao.h"
 #include "screens/TF_PreEtiquetaProduto.h"
 #include "screens/TF_PreEtiquetaQuantidade.h"
 
@@ -28,7 +39,7 @@ TF_PreEtiqueta* F_PreEtiqueta = nullptr;
 namespace {
 
 constexpr int kColunaOrdem = 2;
-constexpr int kColunaFamilia = 10;
+constexpr int kColunaFamilia = 13;
 
 }  // namespace
 
@@ -57,9 +68,23 @@ TF_PreEtiqueta::TF_PreEtiqueta(QWidget* parent) : TF_EntryGrid5(parent) {
 
     F_PreEtiquetaQuantidade = new TF_PreEtiquetaQuantidade(*this);
     F_PreEtiquetaProduto = new TF_PreEtiquetaProduto(*this);
+
+    // A port's pause is heard on a worker; the operator is asked here.
+    QPointer<TF_PreEtiqueta> self(this);
+    labels::PrintQueue::global().aoPausar([self](const std::string& porta,
+                                                 const std::string& motivo) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, porta = QString::fromStdString(porta), motivo = QString::fromStdString(motivo)] {
+                if (self)
+                    framework::runGuarded([&] { self->avisarPortaParada(porta, motivo); });
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 TF_PreEtiqueta::~TF_PreEtiqueta() {
+    labels::PrintQueue::global().aoPausar({});
     MainTable.close();
     delete F_PreEtiquetaQuantidade;
     delete F_PreEtiquetaProduto;
@@ -92,6 +117,12 @@ void TF_PreEtiqueta::buildSelectionPanel() {
     row->addWidget(DBLookupComboBox1);
     row->addWidget(porta);
     row->addWidget(ComboBox1);
+    btnFilaImpressao = new QPushButton(QString::fromUtf8("Fila de impressão"), panel);
+    btnFilaImpressao->setObjectName("btnFilaImpressao");
+    btnFilaImpressao->setAutoDefault(false);
+    connect(btnFilaImpressao, &QPushButton::clicked, this,
+            [this] { framework::runGuarded([this] { abrirFilaImpressao(); }); });
+    row->addWidget(btnFilaImpressao);
     row->addStretch();
     layout->addWidget(panel);
     connect(DBLookupComboBox1, &QComboBox::activated, this, [this](int index) {
@@ -114,6 +145,9 @@ void TF_PreEtiqueta::buildGrid() {
          contagem("CONSUMIDAS", "Consumidas"),
          contagem("TOTAL", "Total"),
          contagem("SALDO", "Saldo"),
+         contagem("IMPRESSAS", "Impressas"),
+         contagem("AGUARDANDO", "Aguardando"),
+         contagem("FALHAS", "Falhas"),
          {"SEQUENCIAL_PRODUTO", "", 0, false},
          {"CODIGO_FAMILIA", "", 0, false},
          {"DESC_FAMILIA", QString::fromUtf8("Família"), 0, false}},
@@ -128,7 +162,7 @@ void TF_PreEtiqueta::buildGrid() {
     cxGrid1->setItemDelegate(new framework::NumberFormatDelegate(
         [](double value) { return formatarInteiroAgrupado(value); }, cxGrid1));
     cxGrid1->header()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int column : {8, 9, kColunaFamilia})
+    for (int column : {11, 12, kColunaFamilia})
         cxGrid1->setColumnHidden(column, true);
     Panel_Client->layout()->addWidget(cxGrid1);
 }
@@ -158,6 +192,49 @@ void TF_PreEtiqueta::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     if (QFile::exists(QStringLiteral("PORT.INI")))
         ComboBox1->setCurrentText(lerPortaPadrao());
+    B_Localiza->click();
+    QTimer::singleShot(0, this,
+                       [this] { framework::runGuarded([this] { mostrarPendentesAnteriores(); }); });
+}
+
+// Labels an earlier run (a crash, a kill, a close that kept them) left
+// unprinted or unconfirmed are shown before anything else is printed.
+void TF_PreEtiqueta::mostrarPendentesAnteriores() {
+    if (!TF_FilaImpressao::haPendentesAnteriores())
+        return;
+    std::unique_ptr<TF_FilaImpressao> janela(TF_FilaImpressao::recuperacao(this));
+    janela->exec();
+    B_Localiza->click();
+}
+
+void TF_PreEtiqueta::abrirFilaImpressao() {
+    exigirPorta();
+    TF_FilaImpressao janela(this, portaImpressora());
+    janela.exec();
+    B_Localiza->click();
+}
+
+// One box per pause of a port, never one per label.
+void TF_PreEtiqueta::avisarPortaParada(const QString& porta, const QString& motivo) {
+    QMessageBox caixa(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                      QString::fromStdString(
+                          labels::mensagemPortaPausada(porta.toStdString(), motivo.toStdString()))
+                          .replace('\r', '\n'),
+                      QMessageBox::NoButton, this);
+    caixa.setObjectName("PortaParada");
+    QPushButton* fila =
+        caixa.addButton(QString::fromUtf8("Fila de impressão"), QMessageBox::ActionRole);
+    QPushButton* cancelar = caixa.addButton(QString::fromUtf8("Cancelar as que aguardam"),
+                                            QMessageBox::DestructiveRole);
+    caixa.setDefaultButton(caixa.addButton(QString::fromUtf8("Fechar"), QMessageBox::AcceptRole));
+    caixa.exec();
+    if (caixa.clickedButton() == cancelar) {
+        labels::PrintQueue::global().cancelarRetidas(
+            porta.toStdString(), "Canceladas pelo operador com a porta parada", "Data_Base");
+    } else if (caixa.clickedButton() == fila) {
+        TF_FilaImpressao janela(this, porta);
+        janela.exec();
+    }
     B_Localiza->click();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/TF_EntryGrid5.h"
 
 class QComboBox;
+class QPushButton;
 class QTreeView;
 
 namespace framework {
@@ -31,6 +32,7 @@ public:
     db::Query Q_Empresa{"Data_Base"};
     QComboBox* DBLookupComboBox1;
     QComboBox* ComboBox1;
+    QPushButton* btnFilaImpressao;
     QTreeView* cxGrid1;
     framework::DatasetTableModel* cxGrid1DBTableView1;
     TF_PreEtiquetaQuantidade* F_PreEtiquetaQuantidade;
@@ -55,6 +57,9 @@ private:
     void preencherLinhas();
     void mostrarColunaOrdem();
     void exigirPorta();
+    void abrirFilaImpressao();
+    void mostrarPendentesAnteriores();
+    void avisarPortaParada(const QString& porta, const QString& motivo);
 
     framework::GroupingModel* grupos_ = nullptr;
 };

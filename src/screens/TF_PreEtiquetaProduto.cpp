@@ -22,9 +22,11 @@
 #include "framework/MessageBoxService.h"
 #include "framework/NumberFormatDelegate.h"
 #include "host/DatabaseHelpers.h"
+#include "host/TerminalName.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
 #include "screens/ClarearCor.h"
 #include "screens/EnterNaGrade.h"
+#include "screens/ExecucaoImpressao.h"
 #include "screens/FaixaInteira.h"
 #include "screens/ImpressaoPreEtiqueta.h"
 #include "screens/InteirosTableModel.h"
@@ -244,7 +246,8 @@ void TF_PreEtiquetaProduto::buildProductGrid(QWidget* parent) {
                                 {"EXISTENTES", "Existentes", 70},
                                 {"SUGERIDO", "Sugerido", 70},
                                 {"GERAR", "Gerar", 70},
-                                {"IMPRESSAS", "Impressos", 70}},
+                                {"IMPRESSAS", "Impressos", 70},
+                                {"FALHAS", "Falhas", 60}},
                                this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setCellEditable(
@@ -617,13 +620,15 @@ void TF_PreEtiquetaProduto::imprimeEtiquetas() {
     conferirQuantidades();
     if (!confirmarEnvioImpressora())
         return;
+    zerarContagens();
+    execucao_ = ExecucaoImpressao::iniciar(this);
+    const EnvioDaExecucao envio(execucao_);
     MainTable.first();
     while (!MainTable.eof()) {
         if (MainTable.fieldByName("SEL").asFloat() == 1)
             enviarImpressao();
         MainTable.next();
     }
-    avisarImpressaoFinalizada();
 }
 
 // A cell still being typed into is saved first, as leaving it would. A piece
@@ -681,45 +686,60 @@ void TF_PreEtiquetaProduto::enviarImpressao() {
         throw db::Abort();
     if (modoPecas()) {
         conferirPecas();
-        int total = 0;
         for (Q_QtdePecas.first(); !Q_QtdePecas.eof(); Q_QtdePecas.next()) {
             const int etiquetas =
                 static_cast<int>(Q_QtdePecas.fieldByName("QUANTIDADE_ETIQUETAS").asFloat());
-            const int pecas =
-                static_cast<int>(Q_QtdePecas.fieldByName("QUANTIDADE_PECAS").asFloat());
             for (int n = 0; n < etiquetas; ++n)
-                enviarEtiqueta(gerarEtiqueta(), pecas, true);
-            total += std::max(etiquetas, 0);
+                enviarEtiqueta(gerarEtiqueta());
         }
-        MainTable.edit();
-        MainTable.fieldByName("IMPRESSAS").setValue(static_cast<double>(total));
-        MainTable.post();
         return;
     }
     const int gerar = static_cast<int>(MainTable.fieldByName("GERAR").asFloat());
-    for (int i = 1; i <= gerar; ++i) {
-        enviarEtiqueta(gerarEtiqueta(), 0, false);
-        MainTable.edit();
-        MainTable.fieldByName("IMPRESSAS").setValue(static_cast<double>(i));
-        MainTable.post();
-    }
+    for (int i = 1; i <= gerar; ++i)
+        enviarEtiqueta(gerarEtiqueta());
 }
 
-void TF_PreEtiquetaProduto::enviarEtiqueta(double idPreEtiqueta, int pecas, bool modoPecasAtivo) {
-    labels::TEtiqueta etq;
-    etq.imprimeTesteira = true;
-    etq.portaImpressora = owner_.portaImpressora().toStdString();
-    etq.idLayoutImpressao = Q_Layout.fieldByName("ID_LAYOUT_EXP").asFloat();
-    etq.idIdioma = db::Value(Q_Layout.fieldByName("ID_IDIOMA").asFloat());
-    etq.codigoEmpresa = empresaDaLinhaAtual(owner_);
-    etq.qtdEtiquetas = 1;
-    if (modoPecasAtivo)
-        etq.qtdPC = pecas;
-    etq.numeroCaixa = db::floatToStr(idPreEtiqueta);
-    if (modoOrdem())
-        etq.idTabelaPcp = db::Value(ordemEscolhida());
+// The product row counts the label as printed or failed once its printer
+// has answered.
+void TF_PreEtiquetaProduto::enviarEtiqueta(const labels::JournalEntry& registro) {
+    labels::TEtiqueta etq = registro.etiqueta({});
+    const auto linha = static_cast<size_t>(MainTable.recNo() - 1);
+    const double sequencialProduto = MainTable.fieldByName("SEQUENCIAL_PRODUTO").asFloat();
+    etq.aoConcluirImpressao = execucao_->registrar([=, this](labels::PrintState situacao) {
+        contarDesfecho(linha, sequencialProduto, situacao);
+    });
     labels::TGeraEtiquetaTesteira::CriarEtq(etq, false);
     keepWindowPainted();
+}
+
+// Each run counts its own labels, as the run before it did.
+void TF_PreEtiquetaProduto::zerarContagens() {
+    if (!MainTable.active())
+        return;
+    const size_t sel = MainTable.fieldByName("SEL").index();
+    for (const char* coluna : {"IMPRESSAS", "FALHAS"}) {
+        const size_t indice = MainTable.fieldByName(coluna).index();
+        for (size_t linha = 0; linha < static_cast<size_t>(MainTable.recordCount()); ++linha) {
+            if (MainTable.rowValues(linha)[sel].asFloat() == 1)
+                MainTable.setRowValue(linha, indice, db::Value(0.0));
+        }
+    }
+    for (int linha = 0; linha < MainTable.recordCount(); ++linha)
+        cxGrid1DBTableView1->rowChanged(linha);
+}
+
+void TF_PreEtiquetaProduto::contarDesfecho(size_t linha, double sequencialProduto,
+                                           labels::PrintState situacao) {
+    if (!MainTable.active() || linha >= static_cast<size_t>(MainTable.recordCount()))
+        return;
+    const size_t sequencial = MainTable.fieldByName("SEQUENCIAL_PRODUTO").index();
+    if (MainTable.rowValues(linha)[sequencial].asFloat() != sequencialProduto)
+        return;
+    const size_t coluna =
+        MainTable.fieldByName(labels::impressa(situacao) ? "IMPRESSAS" : "FALHAS").index();
+    MainTable.setRowValue(linha, coluna,
+                          db::Value(MainTable.rowValues(linha)[coluna].asFloat() + 1));
+    cxGrid1DBTableView1->rowChanged(static_cast<int>(linha));
 }
 
 // A long run keeps the window painted and the workers' hand-overs served a
@@ -733,7 +753,7 @@ void TF_PreEtiquetaProduto::keepWindowPainted() {
     sinceLastPaint_.start();
 }
 
-double TF_PreEtiquetaProduto::gerarEtiqueta() {
+labels::JournalEntry TF_PreEtiquetaProduto::gerarEtiqueta() {
     const double seq = host::obterProximoSequencial("vorna_pcp.sq_pre_etiqueta");
     db::Value idAlfa = db::Value::null();
     if (owner_.linhaAtual("PRE_ETIQUETA_IDALFANUMERICO") == 1) {
@@ -749,16 +769,36 @@ double TF_PreEtiquetaProduto::gerarEtiqueta() {
     const db::Value quantidade =
         pecas ? db::Value(Q_QtdePecas.fieldByName("QUANTIDADE_PECAS").asFloat())
               : db::Value::null();
+    const db::Value ordem = modoOrdem() ? db::Value(ordemEscolhida()) : db::Value::null();
+
+    labels::JournalEntry registro;
+    registro.id = host::obterProximoSequencial("vorna_pcp.sq_impressao_etiqueta");
+    registro.idPreEtiqueta = db::Value(seq);
+    registro.numeroCaixa = db::floatToStr(seq);
+    registro.porta = owner_.portaImpressora().toStdString();
+    registro.idLayout = Q_Layout.fieldByName("ID_LAYOUT_EXP").asFloat();
+    registro.idIdioma = db::Value(Q_Layout.fieldByName("ID_IDIOMA").asFloat());
+    registro.codigoEmpresa = empresaDaLinhaAtual(owner_);
+    registro.quantidadePecas = quantidade;
+    registro.idTabelaPcp = ordem;
+
+    // The pre-label and its queued print are one transaction: a pre-label
+    // never exists without the journal row that tells whether it printed.
     db::Command insert("Data_Base");
     insert.sql().assign({
+        "begin",
         "insert into vorna_pcp.pre_etiqueta",
         "  (id_pre_etiqueta, usuario_criacao, data_criacao, sequencial_produto,",
         "   id_familia_rendimento, id_linha_producao, pecas, quantidade_pecas, id_alfa,",
         "   id_tabela_pcp)",
         "values",
         "  (:seq, user, sysdate, :sequencial_produto, :id_familia_rendimento,",
-        "   :id_linha_producao, :pecas, :quantidade_pecas, :id_alfa, :id_tabela_pcp)",
+        "   :id_linha_producao, :pecas, :quantidade_pecas, :id_alfa, :id_tabela_pcp);",
     });
+    for (const std::string& line : labels::PrintJournal::insercaoFila())
+        insert.sql().add(line);
+    insert.sql().add(";");
+    insert.sql().add("end;");
     insert.paramByName("seq").setAsFloat(seq);
     insert.paramByName("sequencial_produto")
         .setAsFloat(MainTable.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
@@ -769,10 +809,10 @@ double TF_PreEtiquetaProduto::gerarEtiqueta() {
     setFloatOrNull(insert.paramByName("quantidade_pecas"), quantidade);
     insert.paramByName("id_alfa").setType(db::FieldType::String);
     insert.paramByName("id_alfa").setValue(idAlfa);
-    setFloatOrNull(insert.paramByName("id_tabela_pcp"),
-                   modoOrdem() ? db::Value(ordemEscolhida()) : db::Value::null());
+    setFloatOrNull(insert.paramByName("id_tabela_pcp"), ordem);
+    labels::PrintJournal::atribuirFila(insert.params(), registro, host::obterNomeTerminal());
     insert.execute();
-    return seq;
+    return registro;
 }
 
 }  // namespace screens

@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 #include "framework/TF_EntryGrid5.h"
+#include "labels/engine/PrintJournal.h"
 
 class QComboBox;
 class QDateEdit;
@@ -22,6 +23,7 @@ class InteirosTableModel;
 class LinhaNovaTableModel;
 class LinhaNovaTableView;
 class TF_PreEtiqueta;
+class ExecucaoImpressao;
 
 // Prepares and prints pre-labels by product for one line and programming
 // day: the day's programme with the suggested counts, the selection, and in
@@ -38,7 +40,8 @@ public:
     void totalizarEtiquetas();
     void imprimeEtiquetas();
     void enviarImpressao();
-    double gerarEtiqueta();
+    // Records a pre-label and its queued print in one transaction.
+    labels::JournalEntry gerarEtiqueta();
 
     bool vAtualiza = true;
     db::Query Q_OP{"Data_Base"};
@@ -72,6 +75,7 @@ protected:
 
 private:
     QElapsedTimer sinceLastPaint_;
+    ExecucaoImpressao* execucao_ = nullptr;
 
     void keepWindowPainted();
     void buildProgrammingPanel(QWidget* parent);
@@ -100,7 +104,9 @@ private:
     bool modoOrdem();
     double dataProgramacao() const;
     double ordemEscolhida() const;
-    void enviarEtiqueta(double idPreEtiqueta, int pecas, bool modoPecasAtivo);
+    void enviarEtiqueta(const labels::JournalEntry& registro);
+    void zerarContagens();
+    void contarDesfecho(size_t linha, double sequencialProduto, labels::PrintState situacao);
 
     TF_PreEtiqueta& owner_;
 };

@@ -6,7 +6,11 @@
 #include "db/Command.h"
 #include "db/Exceptions.h"
 #include "db/NumberText.h"
+#include "host/DatabaseHelpers.h"
+#include "host/TerminalName.h"
+#include "labels/engine/PrintJournal.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
+#include "screens/ExecucaoImpressao.h"
 #include "screens/FaixaInteira.h"
 #include "screens/ImpressaoPreEtiqueta.h"
 #include "screens/LinhaNovaTableModel.h"
@@ -141,40 +145,63 @@ void TF_PreEtiquetaQuantidade::B_PrintClick() {
 void TF_PreEtiquetaQuantidade::imprimeEtiquetas() {
     if (!confirmarEnvioImpressora())
         return;
+    execucao_ = ExecucaoImpressao::iniciar(this);
+    const EnvioDaExecucao envio(execucao_);
     MainTable.first();
     while (!MainTable.eof()) {
         const double idLayout = owner_.linhaAtual("ID_LAYOUT_PRE_ETQ_QUANTIDADE");
         const bool enviado = enviarImpressao(MainTable.fieldByName("NUMERO").asInteger(),
                                              MainTable.fieldByName("GERAR").asInteger(), idLayout);
+        if (!enviado)
+            execucao_->registrarFalha();
         MainTable.edit();
         MainTable.fieldByName("SITUACAO")
-            .setValue(
-                db::Value(QString::fromUtf8(enviado ? "Enviado" : "Falha no envio").toStdString()));
+            .setValue(db::Value(
+                QString::fromUtf8(enviado ? "Aguardando" : "Falha no envio").toStdString()));
         MainTable.next();
     }
-    avisarImpressaoFinalizada();
 }
 
-// Any failure of one row only marks it, so the run reaches every row.
+// Any failure of one row only marks it, so the run reaches every row. The
+// row shows "Enviado" once the printer has the label.
 bool TF_PreEtiquetaQuantidade::enviarImpressao(int64_t numero, int64_t, double idLayout) {
     try {
         const int64_t gerar = MainTable.fieldByName("GERAR").asInteger();
         if (!abrirLayoutAtivo(Q_Layout, idLayout))
             return false;
-        labels::TEtiqueta etq;
-        etq.imprimeTesteira = true;
-        etq.portaImpressora = owner_.portaImpressora().toStdString();
-        etq.idLayoutImpressao = Q_Layout.fieldByName("ID_LAYOUT_EXP").asFloat();
-        etq.idIdioma = db::Value(Q_Layout.fieldByName("ID_IDIOMA").asFloat());
-        etq.codigoEmpresa = empresaDaLinhaAtual(owner_);
-        etq.qtdPC = static_cast<int32_t>(gerar);
-        etq.qtdEtiquetas = 1;
-        etq.numeroCaixa = db::intToStr(numero);
+        labels::JournalEntry registro;
+        registro.id = host::obterProximoSequencial("vorna_pcp.sq_impressao_etiqueta");
+        registro.numeroCaixa = db::intToStr(numero);
+        registro.porta = owner_.portaImpressora().toStdString();
+        registro.idLayout = Q_Layout.fieldByName("ID_LAYOUT_EXP").asFloat();
+        registro.idIdioma = db::Value(Q_Layout.fieldByName("ID_IDIOMA").asFloat());
+        registro.codigoEmpresa = empresaDaLinhaAtual(owner_);
+        registro.quantidadePecas = db::Value(static_cast<double>(gerar));
+        labels::PrintJournal("Data_Base").registrarFila(registro, host::obterNomeTerminal());
+        labels::TEtiqueta etq = registro.etiqueta({});
+        const auto linha = static_cast<size_t>(MainTable.recNo() - 1);
+        etq.aoConcluirImpressao = execucao_->registrar(
+            [=, this](labels::PrintState situacao) { mostrarDesfecho(linha, numero, situacao); });
         labels::TGeraEtiquetaTesteira::CriarEtq(etq, false);
         return true;
     } catch (...) {
         return false;
     }
+}
+
+void TF_PreEtiquetaQuantidade::mostrarDesfecho(size_t linha, int64_t numero,
+                                               labels::PrintState situacao) {
+    if (!MainTable.active() || linha >= static_cast<size_t>(MainTable.recordCount()))
+        return;
+    if (MainTable.rowValues(linha)[MainTable.fieldByName("NUMERO").index()].asInteger() != numero)
+        return;
+    const char* texto = situacao == labels::PrintState::Confirmed ? "Enviado"
+                        : situacao == labels::PrintState::Sent    ? "Enviado sem confirmação"
+                        : situacao == labels::PrintState::Failed  ? "Falha na impressão"
+                                                                  : "Cancelado";
+    MainTable.setRowValue(linha, MainTable.fieldByName("SITUACAO").index(),
+                          db::Value(QString::fromUtf8(texto).toStdString()));
+    cxGrid1DBTableView1->rowChanged(static_cast<int>(linha));
 }
 
 }  // namespace screens

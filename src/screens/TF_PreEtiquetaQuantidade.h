@@ -2,12 +2,14 @@
 
 #include "db/Query.h"
 #include "framework/TF_EntryGrid5.h"
+#include "labels/engine/PrintState.h"
 
 namespace screens {
 
 class LinhaNovaTableModel;
 class LinhaNovaTableView;
 class TF_PreEtiqueta;
+class ExecucaoImpressao;
 
 // Prints quantity pre-labels: typed rows of a number and a count, one label
 // job each, with the line's quantity layout. Nothing is recorded.
@@ -36,7 +38,10 @@ private:
     void DS_MainTableStateChange();
     bool podeImprimir() const;
 
+    void mostrarDesfecho(size_t linha, int64_t numero, labels::PrintState situacao);
+
     TF_PreEtiqueta& owner_;
+    ExecucaoImpressao* execucao_ = nullptr;
 };
 
 }  // namespace screens

@@ -613,7 +613,7 @@ const std::vector<LibraryStatement>& libraryStatements() {
         {"OverviewCounts",
          screens::preEtiquetaCountsSql(),
          {{"id_linha_producao", 3.0}},
-         "7|20002|Lombo suíno temperado|SUI|Cortes suínos|Nenhuma OP vinculada|0|1|0|1|1"},
+         "7|20002|Lombo suíno temperado|SUI|Cortes suínos|Nenhuma OP vinculada|0|1|0|1|1|0|0|0"},
         // Product pre-label screen
         {"ProductList",
          screens::preEtiquetaProdutoListSql(),
@@ -621,7 +621,7 @@ const std::vector<LibraryStatement>& libraryStatements() {
           {"id_linha_producao", 1.0},
           {"data_programacao", today},
           {"id_tabela_pcp", 0.0}},
-         "0|1|10001|Picanha bovina resfriada|BOV|1|Cortes bovinos|KG|1.2|2|0|500|458|458"},
+         "0|1|10001|Picanha bovina resfriada|BOV|1|Cortes bovinos|KG|1.2|2|0|0|500|458|458"},
         {"OrdersOfTheDay",
          {"SELECT OP.ID_TABELA_PCP,", "       OP.ID_ORDEM_PRODUCAO,",
           "       SUBSTR(OP.ID_TABELA_PCP || ' - ' || P.DESCRICAO, 1, 200) DESCRICAO",

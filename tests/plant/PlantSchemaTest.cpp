@@ -46,6 +46,8 @@ const char* const kTables[] = {
     "ORDEM_PRODUCAO",
     "PRODUTO_PECAS",
     "PRE_ETIQUETA",
+    "IMPRESSAO_ETIQUETA",
+    "IMPRESSAO_ETIQUETA_EVENTO",
     "LOTE_ENTRADA",
     "PRODUCAO_AUTOMATICA",
     "SEGUNDA_VIA",
@@ -68,6 +70,10 @@ long long tableCount(const PlantFile& file) {
     return file.scalar("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table'");
 }
 
+int latestVersion() {
+    return static_cast<int>(plant::plantSchemaSteps().size());
+}
+
 const std::vector<SchemaStep> kTwoVersions{
     {1, [](sqlite3* db) { plant::execSql(db, "CREATE TABLE T (A NUMBER)"); }},
     {2, [](sqlite3* db) { plant::execSql(db, "ALTER TABLE T ADD COLUMN B VARCHAR2(10)"); }},
@@ -77,7 +83,7 @@ TEST(PlantSchema, CreatesEveryTableOnAnEmptyFile) {
     PlantFile file;
     plant::createOrUpgradePlantSchema(file.db());
     EXPECT_TRUE(plant::isPlantDatabase(file.db()));
-    EXPECT_EQ(plant::plantSchemaVersion(file.db()), 1);
+    EXPECT_EQ(plant::plantSchemaVersion(file.db()), latestVersion());
     for (const char* table : kTables) {
         EXPECT_EQ(file.scalar(std::string("SELECT COUNT(*) FROM sqlite_schema WHERE name = '") +
                               table + "'"),
@@ -100,7 +106,7 @@ TEST(PlantSchema, CreatingAgainKeepsVersionAndRows) {
     plant::createOrUpgradePlantSchema(file.db());
     file.exec("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Vorna')");
     plant::createOrUpgradePlantSchema(file.db());
-    EXPECT_EQ(plant::plantSchemaVersion(file.db()), 1);
+    EXPECT_EQ(plant::plantSchemaVersion(file.db()), latestVersion());
     EXPECT_EQ(file.text("SELECT RAZAO_SOCIAL FROM EMPRESA"), "Vorna");
 }
 
@@ -118,12 +124,23 @@ TEST(PlantSchema, UpgradesThePlantSchemaKeepingItsRows) {
     plant::createOrUpgradePlantSchema(file.db());
     file.exec("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Vorna')");
     std::vector<SchemaStep> steps = plant::plantSchemaSteps();
-    steps.push_back({2, [](sqlite3* db) {
+    steps.push_back({latestVersion() + 1, [](sqlite3* db) {
                          plant::execSql(db, "ALTER TABLE EMPRESA ADD COLUMN CNPJ VARCHAR2(14)");
                      }});
     plant::createOrUpgradeSchema(file.db(), steps);
-    EXPECT_EQ(plant::plantSchemaVersion(file.db()), 2);
+    EXPECT_EQ(plant::plantSchemaVersion(file.db()), latestVersion() + 1);
     EXPECT_EQ(file.scalar("SELECT CODIGO_EMPRESA FROM EMPRESA WHERE CNPJ IS NULL"), 7);
+}
+
+// A plant made before the print journal existed gets it, keeping its rows.
+TEST(PlantSchema, AFirstVersionPlantGainsThePrintJournal) {
+    PlantFile file;
+    plant::createOrUpgradeSchema(file.db(), {plant::plantSchemaSteps().front()});
+    file.exec("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Vorna')");
+    plant::createOrUpgradePlantSchema(file.db());
+    EXPECT_EQ(plant::plantSchemaVersion(file.db()), latestVersion());
+    EXPECT_EQ(file.scalar("SELECT CODIGO_EMPRESA FROM EMPRESA"), 7);
+    EXPECT_EQ(file.scalar("SELECT COUNT(*) FROM V_AUDITORIA_IMPRESSAO"), 0);
 }
 
 TEST(PlantSchema, CreatesAFreshFileStraightToTheLatestVersion) {

@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "Controles.h"
+#include "ImpressaoFinalizada.h"
 #include "LibraryFixture.h"
 #include "Operador.h"
 #include "ScreenDriver.h"
@@ -111,7 +112,7 @@ TEST_F(EntradaInvalida, QuantityNumberAndCount) {
                     operador::clicar(button("F_PreEtiquetaQuantidade", "B_Print"));
                     typed_ = true;
                 });
-    driver.then([this] { return typed_ && printer->storedCount() >= 1; },
+    driver.then([this, &driver] { return typed_ && impressaoTerminou(driver.messages); },
                 [&statuses] {
                     auto& grid = control<QTableView>("F_PreEtiquetaQuantidade", "cxGrid1");
                     for (int row = 0; row < grid.model()->rowCount(); ++row)
@@ -122,7 +123,7 @@ TEST_F(EntradaInvalida, QuantityNumberAndCount) {
     EXPECT_EQ(driver.messages,
               repeated(range("Número Peças", "1", "999999999")) +
                   repeated(range("Gerar", "1", "999999")) +
-                  QStringList({"Deseja enviar os dados para impressora?", "Impressão finalizada"}));
+                  QStringList({"Deseja enviar os dados para impressora?", impressaoFinalizada(1)}));
     EXPECT_EQ(statuses, QStringList({"Enviado", QString::fromUtf8("Não enviado")}));
     ASSERT_EQ(printer->storedCount(), 1u);
     EXPECT_NE(printer->stored(1).find("^FD12^FS"), std::string::npos) << printer->stored(1);

@@ -8,12 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <vector>
 
+#include "Controles.h"
 #include "LibraryFixture.h"
+#include "Operador.h"
 #include "ScreenDriver.h"
 #include "db/Engine.h"
 #include "db/sqlite/ConnectionFunctions.h"
@@ -21,13 +25,10 @@
 
 namespace {
 
-void click(const char* window, const char* button) {
-    ScreenDriver::control<QToolButton>(window, button)->click();
-}
+using namespace controles;
 
-bool visible(const char* window) {
-    return ScreenDriver::window(window) != nullptr;
-}
+constexpr int kSel = 0;
+constexpr int kGerar = 9;
 
 // A printer that never answers: its one-place accept queue is already full,
 // so every further connection attempt waits for the engine's connect timeout.
@@ -81,48 +82,74 @@ private:
         sqlite3_result_double(context, db::sqlite::localNowInDays() + ahead);
     }
     double serverClockAhead_ = 0;
+
+protected:
+    // The print journal's states, oldest label first.
+    std::vector<std::string> journal() {
+        return rows(
+            "select situacao from vorna_pcp.impressao_etiqueta order by id_impressao_etiqueta");
+    }
 };
 
-TEST_F(LibraryLifecycle, LibExitWaitsForALabelWhoseErrorWindowIsOpen) {
+// A printer that is off: the first label fails and pauses the port with one
+// box for it; the labels behind it wait. Closing asks about them; what waits
+// is kept in the print journal and offered again at the next start.
+TEST_F(LibraryLifecycle, APrinterThatIsOffPausesItsPortOnceAndWhatWaitsIsOfferedAtTheNextStart) {
     SilentPrinter silent;
     ScreenDriver driver;
-    bool exiting = false;
-    bool shownWhileExiting = false;
-    QString shownText;
+    const QString confirm = "Deseja enviar os dados para impressora?";
     driver.then([] { return visible("F_PreEtiqueta"); },
                 [&silent] {
-                    ScreenDriver::control<QComboBox>("F_PreEtiqueta", "ComboBox1")
-                        ->setCurrentText(silent.address());
-                    click("F_PreEtiqueta", "B_Pesquisa_Principal");
+                    auto& port = control<QComboBox>("F_PreEtiqueta", "ComboBox1");
+                    operador::clicar(port);
+                    operador::tecla(Qt::Key_A, Qt::ControlModifier);
+                    operador::digitar(silent.address());
+                    operador::clicar(button("F_PreEtiqueta", "B_Pesquisa_Principal"));
                 });
     driver.then([] { return visible("F_PreEtiquetaProduto"); },
-                [] { click("F_PreEtiquetaProduto", "btnatualizar"); });
-    driver.then([] {
-        QAbstractItemModel* list = ScreenDriver::control<QAbstractItemModel>("F_PreEtiquetaProduto",
-                                                                             "cxGrid1DBTableView1");
-        list->setData(list->index(0, 0), "1", Qt::EditRole);
-        list->setData(list->index(0, 9), "1", Qt::EditRole);
-        click("F_PreEtiquetaProduto", "B_Print");
-    });
-    driver.then([&driver] { return driver.messages.contains("Impressão finalizada"); },
-                [] { click("F_PreEtiquetaProduto", "B_Sair"); });
-    driver.then([] { return !visible("F_PreEtiquetaProduto"); },
-                [] { click("F_PreEtiqueta", "B_Sair"); });
-    driver.then([] { return visible("TF_MensagemPadrao"); },
-                [&] {
-                    shownWhileExiting = exiting;
-                    shownText =
-                        ScreenDriver::control<QLabel>("TF_MensagemPadrao", "lblMsg")->text();
-                    ScreenDriver::control<QPushButton>("TF_MensagemPadrao", "btnOk")->click();
+                [] {
+                    operador::clicar(button("F_PreEtiquetaProduto", "btnatualizar"));
+                    auto& grid = control<QTreeView>("F_PreEtiquetaProduto", "cxGrid1");
+                    QAbstractItemModel& grouped = *grid.model();
+                    operador::clicar(grid, grouped.index(0, kSel, grouped.index(0, 0)));
+                    operador::clicar(grid, grouped.index(0, kGerar, grouped.index(0, 0)));
+                    operador::reescrever(grid, "3");
+                    operador::clicar(button("F_PreEtiquetaProduto", "B_Print"));
                 });
-
+    driver.then([&driver] { return driver.messages.size() >= 2; },
+                [] { operador::clicar(button("F_PreEtiquetaProduto", "B_Sair")); });
+    driver.then([] { return !visible("F_PreEtiquetaProduto"); },
+                [] { operador::clicar(button("F_PreEtiqueta", "B_Sair")); });
     exPreEtiqueta(0, 1);
-    exiting = true;
     libExit();
+    ASSERT_TRUE(driver.finished());
 
-    EXPECT_TRUE(driver.finished());
-    EXPECT_TRUE(shownWhileExiting);
-    EXPECT_TRUE(shownText.contains(silent.address().mid(6))) << shownText.toStdString();
+    ASSERT_EQ(driver.messages.size(), 3);
+    EXPECT_EQ(driver.messages[0], confirm);
+    EXPECT_TRUE(driver.messages[1].startsWith("A impressora da porta " + silent.address()))
+        << driver.messages[1].toStdString();
+    EXPECT_TRUE(driver.messages[2].startsWith("2 etiqueta(s) aguardam impressão."))
+        << driver.messages[2].toStdString();
+
+    ScreenDriver restart;
+    QStringList offered;
+    std::vector<std::string> states;
+    restart.then([] { return visible("F_FilaImpressao"); },
+                 [this, &offered, &states] {
+                     states = journal();
+                     auto& grid = control<QTableWidget>("F_FilaImpressao", "grade");
+                     for (int row = 0; row < grid.rowCount(); ++row)
+                         offered << grid.item(row, 2)->text();
+                     operador::clicar(control<QPushButton>("F_FilaImpressao", "btnFechar"));
+                 });
+    restart.then([] { return visible("F_PreEtiqueta") && !visible("F_FilaImpressao"); },
+                 [] { operador::clicar(button("F_PreEtiqueta", "B_Sair")); });
+    dbSync(0, session->handle(), 0);
+    exPreEtiqueta(0, 1);
+    libExit();
+    EXPECT_TRUE(restart.finished());
+    EXPECT_EQ(states, std::vector<std::string>({"FALHA", "FILA", "FILA"}));
+    EXPECT_EQ(offered, QStringList(2, QString::fromUtf8("Não impressa (execução anterior)")));
 }
 
 TEST_F(LibraryLifecycle, ModalScreenRefusesAServerClockMoreThanThreeHoursAway) {
@@ -141,7 +168,7 @@ TEST_F(LibraryLifecycle, ModalScreenRefusesAServerClockMoreThanThreeHoursAway) {
         driver.then([] { return visible("F_PreEtiqueta"); },
                     [&shown] {
                         shown = true;
-                        click("F_PreEtiqueta", "B_Sair");
+                        operador::clicar(button("F_PreEtiqueta", "B_Sair"));
                     });
         exPreEtiqueta(0, 1);
         EXPECT_EQ(shown, c.shown);

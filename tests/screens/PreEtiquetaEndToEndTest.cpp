@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 
+#include "ImpressaoFinalizada.h"
 #include "LibraryFixture.h"
 #include "ScreenDriver.h"
 
@@ -148,12 +149,15 @@ protected:
             }
             click("F_PreEtiquetaProduto", "B_Print");
         });
-        driver.then([this, labels] { return printer->storedCount() >= labels; },
-                    [rows, &printed] {
-                        for (const auto& [code, count] : rows)
-                            printed << productCell(code, kImpressos).data().toString();
-                        click("F_PreEtiquetaProduto", "B_Sair");
-                    });
+        driver.then(
+            [this, &driver, labels] {
+                return impressaoTerminou(driver.messages) && printer->storedCount() >= labels;
+            },
+            [rows, &printed] {
+                for (const auto& [code, count] : rows)
+                    printed << productCell(code, kImpressos).data().toString();
+                click("F_PreEtiquetaProduto", "B_Sair");
+            });
     }
 };
 
@@ -194,7 +198,7 @@ TEST_F(PreEtiquetaEndToEnd, ProductPrelabelsAreRecordedAndPrintedInOrder) {
 
     EXPECT_EQ(port.toStdString(), printer->address());
     EXPECT_EQ(driver.messages,
-              QStringList({"Deseja enviar os dados para impressora?", "Impressão finalizada"}));
+              QStringList({"Deseja enviar os dados para impressora?", impressaoFinalizada(3)}));
     EXPECT_EQ(groups, QStringList({QString::fromUtf8("Família : Cortes bovinos (3)"),
                                    QString::fromUtf8("Família : Miúdos (2)")}));
     EXPECT_EQ(generateColour, QColor(255, 248, 179));
@@ -260,7 +264,7 @@ TEST_F(PreEtiquetaEndToEnd, PiecesAndOrderModeWithAlphanumericIds) {
         list->setData(list->index(0, kSel), "1", Qt::EditRole);
         click("F_PreEtiquetaProduto", "B_Print");
     });
-    driver.then([this] { return printer->storedCount() >= 3; },
+    driver.then([&driver] { return impressaoTerminou(driver.messages); },
                 [&printed] {
                     printed << cell(*model("F_PreEtiquetaProduto", "cxGrid1DBTableView1"), 0,
                                     kImpressos);
@@ -456,12 +460,12 @@ TEST_F(PreEtiquetaEndToEnd, QuantityRowsTypedIntoTheGridArePrintedAndMarkedSent)
             note();  // 4: moving down from the last row opens a new one
             click("F_PreEtiquetaQuantidade", "B_Print");
         });
-    driver.then([this] { return printer->storedCount() >= 2; },
+    driver.then([&driver] { return impressaoTerminou(driver.messages); },
                 [&firstRun] {
                     firstRun = quantityColumn(2);
                     click("F_PreEtiquetaQuantidade", "B_Print");
                 });
-    driver.then([this] { return printer->storedCount() >= 4; },
+    driver.then([&driver] { return impressaoTerminou(driver.messages); },
                 [] { click("F_PreEtiquetaQuantidade", "B_Sair"); });
     driver.then([] { return !visible("F_PreEtiquetaQuantidade"); },
                 [] { click("F_PreEtiqueta", "B_Sair"); });
@@ -482,8 +486,8 @@ TEST_F(PreEtiquetaEndToEnd, QuantityRowsTypedIntoTheGridArePrintedAndMarkedSent)
     EXPECT_EQ(firstRun, QStringList({"Enviado", "Enviado", QString::fromUtf8("Não enviado")}));
     EXPECT_EQ(driver.messages,
               QStringList({"Informe em \"Gerar\" um número inteiro de 1 a 999999!",
-                           "Deseja enviar os dados para impressora?", "Impressão finalizada",
-                           "Deseja enviar os dados para impressora?", "Impressão finalizada"}));
+                           "Deseja enviar os dados para impressora?", impressaoFinalizada(2),
+                           "Deseja enviar os dados para impressora?", impressaoFinalizada(2)}));
     ASSERT_TRUE(printer->waitForStored(4, 10s));
     for (size_t label = 1; label <= 4; ++label) {
         const bool first = label % 2 == 1;

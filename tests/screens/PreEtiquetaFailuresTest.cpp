@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "ImpressaoFinalizada.h"
 #include "LibraryFixture.h"
 #include "Operador.h"
 #include "ScreenDriver.h"
@@ -20,7 +21,6 @@ constexpr int kImpressos = 10;
 constexpr int kSituacao = 2;
 
 const QString kConfirm = "Deseja enviar os dados para impressora?";
-const QString kFinished = "Impressão finalizada";
 
 QAbstractItemModel* model(const char* window, const char* name) {
     return ScreenDriver::control<QAbstractItemModel>(window, name);
@@ -135,7 +135,7 @@ TEST_F(PreEtiquetaFailures, InactiveLayoutStopsTheProductRunAndFailsEachQuantity
                     rows->setData(rows->index(0, 1), "5", Qt::EditRole);
                     click("F_PreEtiquetaQuantidade", "B_Print");
                 });
-    driver.then([&driver] { return driver.messages.contains(kFinished); },
+    driver.then([&driver] { return impressaoTerminou(driver.messages); },
                 [&status] {
                     status = model("F_PreEtiquetaQuantidade", "cxGrid1DBTableView1")
                                  ->index(0, kSituacao)
@@ -151,7 +151,7 @@ TEST_F(PreEtiquetaFailures, InactiveLayoutStopsTheProductRunAndFailsEachQuantity
             "copia!");
     };
     EXPECT_EQ(driver.messages, QStringList({kConfirm, inactive(productLayout), kConfirm,
-                                            inactive(quantityLayout), kFinished}));
+                                            inactive(quantityLayout), impressaoFinalizada(0, 1)}));
     EXPECT_EQ(status, "Falha no envio");
     EXPECT_EQ(prelabels(), before);
     EXPECT_EQ(printer->storedCount(), 0u);
@@ -190,12 +190,12 @@ TEST_F(PreEtiquetaFailures, SecondRunPrintsTheSelectionAgainInFull) {
     inProductScreen(driver);
     driver.then([] { return visible("F_PreEtiquetaProduto"); }, [] { refreshWithMargin("10"); });
     driver.then([] { printFirstProduct(2); });
-    driver.then([this] { return printer->storedCount() >= 2; },
+    driver.then([&driver] { return impressaoTerminou(driver.messages); },
                 [&printed] {
                     printed << products()->index(0, kImpressos).data().toString();
                     click("F_PreEtiquetaProduto", "B_Print");
                 });
-    driver.then([this] { return printer->storedCount() >= 4; },
+    driver.then([&driver] { return impressaoTerminou(driver.messages); },
                 [&printed] { printed << products()->index(0, kImpressos).data().toString(); });
     closeAll(driver, "F_PreEtiquetaProduto");
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Controles.h"
+#include "ImpressaoFinalizada.h"
 #include "LibraryFixture.h"
 #include "Operador.h"
 #include "ScreenDriver.h"
@@ -22,7 +23,6 @@ constexpr int kSel = 0;
 constexpr int kGerar = 9;
 
 const QString kConfirm = "Deseja enviar os dados para impressora?";
-const QString kFinished = "Impressão finalizada";
 
 using controles::button;
 using controles::control;
@@ -136,7 +136,7 @@ TEST_F(PreEtiquetaOperador, PieceRowsAreAddedSeenTypedAndPrintedWithTheKeyboard)
         generate = firstProduct(kGerar).data().toString();
         operador::clicar(button("F_PreEtiquetaProduto", "B_Print"));
     });
-    driver.then([this] { return printer->storedCount() >= 3; }, [] {});
+    driver.then([&driver] { return impressaoTerminou(driver.messages); }, [] {});
     closeScreen(driver, "F_PreEtiquetaProduto", 2);
     runOverview(driver);
 
@@ -153,7 +153,7 @@ TEST_F(PreEtiquetaOperador, PieceRowsAreAddedSeenTypedAndPrintedWithTheKeyboard)
     expect(3, 3, QPoint(0, 1));
     EXPECT_TRUE(labelsColumnFits);
     EXPECT_EQ(generate, "3");
-    EXPECT_EQ(driver.messages, QStringList({kConfirm, kFinished}));
+    EXPECT_EQ(driver.messages, QStringList({kConfirm, impressaoFinalizada(3)}));
     EXPECT_EQ(rows("select quantidade_pecas, quantidade_etiquetas from vorna_pcp.produto_pecas"
                    " where sequencial_produto = 7 and trunc(data_programacao) = trunc(sysdate)"
                    " order by 1"),
@@ -183,14 +183,14 @@ TEST_F(PreEtiquetaOperador, PrintTakesTheCellBeingTypedAndRefusesAHalfTypedPiece
                     operador::digitar("1");
                     operador::clicar(button("F_PreEtiquetaProduto", "B_Print"));
                 });
-    driver.then([this] { return printer->storedCount() >= 1; }, [] {});
+    driver.then([&driver] { return impressaoTerminou(driver.messages); }, [] {});
     closeScreen(driver, "F_PreEtiquetaProduto", 3);
     runOverview(driver);
 
     EXPECT_EQ(driver.messages,
               QStringList({"Complete a linha de peças (Peças e Etiquetas) ou tecle Esc para "
                            "desfazê-la!",
-                           kConfirm, kFinished}));
+                           kConfirm, impressaoFinalizada(1)}));
     EXPECT_EQ(
         rows("select pecas from vorna_pcp.pre_etiqueta where id_pre_etiqueta > " + lastBefore),
         std::vector<std::string>({"5"}));
@@ -311,7 +311,7 @@ TEST_F(PreEtiquetaOperador, TabMovesThroughTheCellsOfBothEntryGridsAndPrintNeeds
                     printBesideNewRow = button("F_PreEtiquetaQuantidade", "B_Print").isEnabled();
                     operador::clicar(button("F_PreEtiquetaQuantidade", "B_Print"));
                 });
-    driver.then([this] { return printer->storedCount() >= 2; }, [] {});
+    driver.then([&driver] { return impressaoTerminou(driver.messages); }, [] {});
     closeScreen(driver, "F_PreEtiquetaQuantidade", 3);
     openProductScreen(driver, "Linha 03");
     driver.then([&] {
@@ -330,7 +330,7 @@ TEST_F(PreEtiquetaOperador, TabMovesThroughTheCellsOfBothEntryGridsAndPrintNeeds
     EXPECT_EQ(driver.messages,
               QStringList({QString::fromUtf8("Informe em \"Número Peças\" um número inteiro de 1 "
                                              "a 999999999!"),
-                           kConfirm, kFinished,
+                           kConfirm, impressaoFinalizada(2),
                            QString::fromUtf8("Informe em \"Peças\" um número inteiro de 1 a "
                                              "999999!")}));
     ASSERT_TRUE(printer->waitForStored(2, 10s));
@@ -361,7 +361,7 @@ TEST_F(PreEtiquetaOperador, LabelsPrintTheCompanyOfTheirLine) {
                     operador::tecla(Qt::Key_Enter);
                     operador::clicar(button("F_PreEtiquetaQuantidade", "B_Print"));
                 });
-    driver.then([this] { return printer->storedCount() >= 1; }, [] {});
+    driver.then([&driver] { return impressaoTerminou(driver.messages); }, [] {});
     closeScreen(driver, "F_PreEtiquetaQuantidade", 2);
     runOverview(driver);
 
@@ -407,9 +407,10 @@ TEST_F(PreEtiquetaOperador, BoxTitlesFollowTheLanguageAndPlainBoxesHaveNoIcon) {
     runOverview(driver);
 
     const QString application = QGuiApplication::applicationDisplayName();
-    EXPECT_EQ(driver.messages,
-              QStringList({"A porta de impressão não foi selecionada!", kConfirm, kFinished,
-                           "Preencher margem com valor numérico!", "Deseja excluir o registro?"}));
+    EXPECT_EQ(
+        driver.messages,
+        QStringList({"A porta de impressão não foi selecionada!", kConfirm, impressaoFinalizada(1),
+                     "Preencher margem com valor numérico!", "Deseja excluir o registro?"}));
     EXPECT_EQ(driver.titles,
               QStringList({"Error", "Confirm", application, application, "Informacíon"}));
     EXPECT_EQ(driver.icons, (QList<QMessageBox::Icon>{QMessageBox::Critical, QMessageBox::Question,

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "labels/engine/DeliveryRecord.h"
 #include "labels/engine/PaginaCodigoLegado.h"
 #include "labels/engine/PortChannel.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
@@ -107,7 +108,7 @@ void enviarConteudo(TGeraEtiquetaTesteira& job, const std::string& conteudo,
         return;
     }
     try {
-        canal->close();
+        DeliveryRecord::anotar(canal->close());
     } catch (const std::exception& causa) {
         mostrarFalha(job, comCausa("Problemas ao fechar a conexão com a impressora !", causa));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "db/Exceptions.h"
 #include "host/StandardMessage.h"
@@ -43,6 +44,18 @@ void LabelJobQueue::enqueuePortJob(Job job) {
 
 void LabelJobQueue::enqueueSpoolerJob(Job job) {
     enqueue(spoolerJobs_, spoolerJobAvailable_, std::move(job));
+}
+
+void LabelJobQueue::enqueuePortJobsFirst(std::vector<Job> jobs) {
+    if (jobs.empty())
+        return;
+    {
+        std::lock_guard guard(mutex_);
+        startWorkersIfNeeded();
+        portJobs_.insert(portJobs_.begin(), std::make_move_iterator(jobs.begin()),
+                         std::make_move_iterator(jobs.end()));
+    }
+    portJobAvailable_.notify_one();
 }
 
 void LabelJobQueue::enqueue(std::deque<Job>& queue, std::condition_variable& available, Job job) {

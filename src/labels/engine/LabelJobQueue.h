@@ -28,6 +28,8 @@ public:
 
     void enqueuePortJob(Job job);
     void enqueueSpoolerJob(Job job);
+    // Puts port jobs ahead of those waiting, in the given order.
+    void enqueuePortJobsFirst(std::vector<Job> jobs);
     // Returns once every queued and running job has finished.
     void waitForAll();
     // Jobs queued or running.

@@ -98,4 +98,10 @@ std::string mensagemPortaNaoMapeada(const std::string& arquivoConfiguracao) {
            arquivoConfiguracao + " (por exemplo LPT1=/dev/usb/lp0 ou LPT1=tcp://10.0.0.7:9100).";
 }
 
+std::string mensagemPortaPausada(const std::string& porta, const std::string& motivo) {
+    return "A impressora da porta " + porta + " não imprimiu a etiqueta:\r" + motivo +
+           "\r\rA fila desta porta está parada: as etiquetas seguintes aguardam. Abra a fila de "
+           "impressão para repeti-las ou cancelá-las.";
+}
+
 }  // namespace labels

@@ -30,4 +30,7 @@ std::string mensagemDispositivoParado(const std::string& caminho, int tempoLimit
 // A port name that names no device, printer or existing file.
 std::string mensagemPortaNaoMapeada(const std::string& arquivoConfiguracao);
 
+// A label failed and its port's queue stopped; what waits is held.
+std::string mensagemPortaPausada(const std::string& porta, const std::string& motivo);
+
 }  // namespace labels

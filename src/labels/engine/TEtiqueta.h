@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "db/Value.h"
 #include "labels/engine/ConfirmationPanel.h"
+#include "labels/engine/PrintState.h"
 #include "labels/engine/ProgressGauge.h"
 #include "labels/engine/StatusBar.h"
 #include "labels/engine/TLoteAbate.h"
@@ -139,6 +141,12 @@ struct TEtiqueta {
     bool etiquetaRetornoMateriaPrima = false;
     double pesoRetornoMateriaPrima = 0;
     double qtdeEtiquetaRetorno = 0;
+    // The label's row in the print journal, null for a label not journaled.
+    // A journaled label is printed only while its port is not paused, its
+    // failure pauses the port instead of showing a message, and its outcome
+    // is reported (on the worker) to aoConcluirImpressao when set.
+    db::Value idImpressaoEtiqueta;
+    std::function<void(double idImpressaoEtiqueta, PrintState situacao)> aoConcluirImpressao;
 };
 
 }  // namespace labels

@@ -13,7 +13,10 @@
 #include "host/TextConversions.h"
 #include "host/UiHandOver.h"
 #include "labels/engine/BloqueioImpressaoPorta.h"
+#include "labels/engine/DeliveryRecord.h"
 #include "labels/engine/LabelJobQueue.h"
+#include "labels/engine/PrintJournal.h"
+#include "labels/engine/PrintQueue.h"
 
 namespace labels {
 
@@ -42,12 +45,17 @@ void reabrir(db::Query* query) {
 std::shared_ptr<TGeraEtiquetaTesteira> TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq,
                                                                        bool etqInterna) {
     auto job = std::make_shared<TGeraEtiquetaTesteira>(etq, etqInterna);
-    auto executar = [job] { job->Execute(); };
+    if (job->registrada())
+        PrintQueue::global().acompanhar(job->etiqueta.idImpressaoEtiqueta.asFloat());
     if (job->etiqueta.usaSpoolImpressora)
-        LabelJobQueue::global().enqueueSpoolerJob(std::move(executar));
+        LabelJobQueue::global().enqueueSpoolerJob(trabalho(job));
     else
-        LabelJobQueue::global().enqueuePortJob(std::move(executar));
+        LabelJobQueue::global().enqueuePortJob(trabalho(job));
     return job;
+}
+
+std::function<void()> TGeraEtiquetaTesteira::trabalho(std::shared_ptr<TGeraEtiquetaTesteira> job) {
+    return [job = std::move(job)] { job->Execute(); };
 }
 
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna)
@@ -67,6 +75,8 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInter
 }
 
 void TGeraEtiquetaTesteira::Execute() {
+    if (registrada() && !PrintQueue::global().admitir(shared_from_this()))
+        return;
     std::unique_lock<BloqueioImpressaoPorta> bloqueio(bloqueioImpressaoPorta, std::defer_lock);
     if (!etiqueta.usaSpoolImpressora)
         bloqueio.lock();
@@ -125,8 +135,12 @@ bool TGeraEtiquetaTesteira::executarEtiqueta() {
         mostrarMensagem("Problemas ao atualizar a Prateleira! \n" + erroPrateleira_,
                         kTamanhoFonteErro);
     }
-    if (validouEtq && etiqueta.imprimeTesteira)
-        imprimirComSegundaVia();
+    if (validouEtq && etiqueta.imprimeTesteira) {
+        if (registrada())
+            imprimirRegistrada();
+        else
+            imprimirComSegundaVia();
+    }
     etiqueta.retornoValidacaoTesteira = validouEtq;
 
     incrementarBarraProgresso();
@@ -153,6 +167,57 @@ void TGeraEtiquetaTesteira::imprimirComSegundaVia() {
         impressa = imprimirEtiqueta(true);
     if (!impressa && etiqueta.seta2ViaImpressa)
         marcarSegundaVia(0);
+}
+
+bool TGeraEtiquetaTesteira::registrada() const {
+    return !etiqueta.idImpressaoEtiqueta.isEmpty();
+}
+
+// The journal says "sending" before any byte leaves, so a crash mid-label
+// leaves it among the labels that may already be on a box. A label whose
+// state cannot be written is not printed: nothing would tell it was.
+void TGeraEtiquetaTesteira::imprimirRegistrada() {
+    motivoFalha_.clear();
+    try {
+        PrintJournal(dataBaseNameThread)
+            .registrarSituacao(etiqueta.idImpressaoEtiqueta.asFloat(), PrintState::Sending, {});
+    } catch (const std::exception& erro) {
+        motivoFalha_ = erro.what();
+        concluirImpressao(false, false);
+        return;
+    }
+    DeliveryRecord entrega;
+    try {
+        imprimirComSegundaVia();
+    } catch (const db::Abort&) {
+        concluirImpressao(false, false);
+        throw;
+    } catch (const std::exception& erro) {
+        mostrarMensagem(erro.what(), kTamanhoFonteErro);
+        concluirImpressao(false, false);
+        throw db::Abort();
+    }
+    concluirImpressao(etiquetaImpressa, entrega.confirmada());
+}
+
+// Once the printer has answered, its answer stands: a journal write that
+// fails even after its retries is logged by the journal, never reported as a
+// print failure.
+void TGeraEtiquetaTesteira::concluirImpressao(bool impressa, bool confirmada) {
+    const double id = etiqueta.idImpressaoEtiqueta.asFloat();
+    const PrintState situacao = !impressa    ? PrintState::Failed
+                                : confirmada ? PrintState::Confirmed
+                                             : PrintState::Sent;
+    try {
+        PrintJournal(dataBaseNameThread)
+            .registrarSituacao(id, situacao, impressa ? std::string() : motivoFalha_);
+    } catch (const std::exception&) {
+    }
+    PrintQueue::global().esquecer(id);
+    if (!impressa)
+        PrintQueue::global().pausar(etiqueta.portaImpressora, motivoFalha_);
+    if (etiqueta.aoConcluirImpressao)
+        etiqueta.aoConcluirImpressao(id, situacao);
 }
 
 void TGeraEtiquetaTesteira::marcarSegundaVia(int segundaVia) {
@@ -321,7 +386,13 @@ void TGeraEtiquetaTesteira::ocultarConfirmacaoPesagem() {
     });
 }
 
+// A journaled label's failure is told once for its port, when the port
+// pauses; its messages become the reason.
 void TGeraEtiquetaTesteira::mostrarMensagemSincronizada() {
+    if (registrada()) {
+        motivoFalha_ += (motivoFalha_.empty() ? "" : "\r") + mensagemSincronizada;
+        return;
+    }
     host::uiHandOver().run([this] {
         host::exibirMensagemPadrao(mensagemSincronizada, tamanhoFonteMsg, disparaSomErro);
     });

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,12 +17,15 @@ namespace labels {
 
 // One label job: produces the labels of a TEtiqueta on a worker of the job
 // queue and keeps the job's own copy of the record.
-class TGeraEtiquetaTesteira {
+class TGeraEtiquetaTesteira : public std::enable_shared_from_this<TGeraEtiquetaTesteira> {
 public:
     // Copies and prepares the job and queues it; the job runs as soon as a
     // worker (and, for a port job, the port lock) is free. The caller may drop
     // the returned reference.
     static std::shared_ptr<TGeraEtiquetaTesteira> CriarEtq(const TEtiqueta& etq, bool etqInterna);
+
+    // What a worker of the job queue runs for the job.
+    static std::function<void()> trabalho(std::shared_ptr<TGeraEtiquetaTesteira> job);
 
     // Prepares a job without queueing it.
     TGeraEtiquetaTesteira(const TEtiqueta& etq, bool etqInterna);
@@ -80,12 +84,17 @@ private:
     void marcarSegundaVia(int segundaVia);
     void registrarSegundaVia();
     void piscarConfirmacaoPesagem();
+    bool registrada() const;
+    void imprimirRegistrada();
+    void concluirImpressao(bool impressa, bool confirmada);
 
     std::atomic<bool> terminated_ = false;
     // Set by the first undo of the current label; a label is undone once.
     bool etiquetaDesfeita_ = false;
     // Why the last shelf placement failed, for the operator.
     std::string erroPrateleira_;
+    // Why a journaled label did not print: the messages it would have shown.
+    std::string motivoFalha_;
 };
 
 }  // namespace labels

@@ -12,6 +12,7 @@
 #include "host/TextConversions.h"
 #include "labels/engine/PortChannel.h"
 #include "labels/engine/Printers.h"
+#include "labels/engine/DeliveryRecord.h"
 #include "labels/engine/SpoolerJob.h"
 #include "labels/engine/TextJobChannel.h"
 #include "labels/zpl/PreencherLayoutZpl.h"
@@ -45,7 +46,7 @@ void selecionarImpressoraPorFragmento(const std::string& fragmentoNome) {
 void escreverNoCanal(OutputChannel& canal, const std::string& dados) {
     canal.open();
     canal.write(dados);
-    canal.close();
+    DeliveryRecord::anotar(canal.close());
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+struct sqlite3;
+
+namespace plant {
+
+// The print journal (schema VORNA_PCP): each label's printing state as its
+// printer last confirmed it, every event of its life, and the audit view
+// over both. Added by the second plant database version.
+void createPrintJournalTablesV2(sqlite3* db);
+
+}  // namespace plant
