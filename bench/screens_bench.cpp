@@ -1,5 +1,5 @@
 // From "&Imprimir" confirmed for 50 products of 20 pre-labels each until the
-// capture printer has received the last label, through the loaded library on
+// capture printer has received and confirmed the last label, through the loaded library on
 // the offscreen platform. Prints the labels per second and the longest time
 // the event loop could not run between the click and "Impressão finalizada".
 //
@@ -183,8 +183,13 @@ int main(int argc, char** argv) {
         measuring = true;
         ScreenDriver::control<QToolButton>("F_PreEtiquetaProduto", "B_Print")->click();
     });
-    driver.then([&] { return driver.messages.contains("Impressão finalizada"); },
-                [&] { measuring = false; });
+    // The closing box comes once the printer confirmed every label.
+    driver.then(
+        [&] {
+            return !driver.messages.isEmpty() &&
+                   driver.messages.last().startsWith(QString::fromUtf8("Impressão finalizada"));
+        },
+        [&] { measuring = false; });
     driver.then([&] { return printer.storedCount() >= labels; },
                 [&] {
                     printedMs = clock.elapsed();

@@ -25,7 +25,7 @@ void registerAll(db::sqlite::ServerObjects& objects) {
     registerPkgContaCorrenteLote(objects);
     registerPkgLoteEntrada(objects);
     for (const PlantSequence& sequence : plantSequences()) {
-        objects.addSequence(sequence.name, sequence.startWith);
+        objects.addSequence(sequence.name, sequence.startWith, sequence.cache);
     }
     objects.addRole(kRole, [](db::sqlite::Session& session, const std::string& password) {
         return rolePasswordMatches(session.handle(), kRole, password);

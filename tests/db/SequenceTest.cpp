@@ -213,4 +213,25 @@ TEST_F(SequenceTest, TwoProcessesNeverGetTheSameValue) {
     EXPECT_EQ(distinct.size(), values.size());
 }
 
+// Oracle's CACHE n: each connection reserves n values at a time, so two
+// sessions interleave in blocks, never share a value, and a session that
+// ends leaves the rest of its block as a gap.
+TEST_F(SequenceTest, ACachedSequenceHandsOutBlocksPerConnectionAndNeverAValueTwice) {
+    objects.addSequence("VORNA_PCP.SQ_LOTE", 1, 3);
+    constexpr const char* next = "SELECT vorna_pcp.sq_lote.NEXTVAL FROM DUAL";
+    std::vector<int64_t> first, second;
+    {
+        auto a = connect();
+        auto b = connect();
+        for (int i = 0; i < 4; ++i) {
+            first.push_back(number(*a, next));
+            second.push_back(number(*b, next));
+        }
+    }
+    EXPECT_EQ(first, (std::vector<int64_t>{1, 2, 3, 7}));
+    EXPECT_EQ(second, (std::vector<int64_t>{4, 5, 6, 10}));
+    auto later = connect();
+    EXPECT_EQ(number(*later, next), 13);
+}
+
 }  // namespace

@@ -64,7 +64,7 @@ public:
     Store(sqlite3* db, bool owned) : db_(db), owned_(owned) {
         advance_ = prepare(db,
                            "UPDATE main.ORA_SEQUENCES SET LAST_VALUE = LAST_VALUE + INCREMENT_BY "
-                           "WHERE NAME = ?1 RETURNING LAST_VALUE, INCREMENT_BY");
+                           "* ?2 WHERE NAME = ?1 RETURNING LAST_VALUE, INCREMENT_BY");
         keep_ = prepare(db,
                         "INSERT INTO main.ORA_SEQUENCES(NAME, LAST_VALUE, INCREMENT_BY) "
                         "VALUES (?1, ?2, ?3) ON CONFLICT(NAME) DO UPDATE SET "
@@ -81,14 +81,16 @@ public:
 
     sqlite3* db() const { return db_; }
 
-    // The next value, or the start value for a sequence never used in the file.
-    Taken advance(const std::string& name, int64_t start) {
+    // The last of the next `count` values, or of `count` values from the start
+    // value for a sequence never used in the file.
+    Taken advance(const std::string& name, int64_t start, int64_t count = 1) {
         sqlite3_stmt* stmt = advance_.get();
         ResetOnExit reset(stmt);
         bindName(stmt, name);
+        sqlite3_bind_int64(stmt, 2, count);
         if (stepOnce(db_, stmt) != SQLITE_ROW) {
-            keep(name, {start, 1});
-            return {start, 1};
+            keep(name, {start + count - 1, 1});
+            return {start + count - 1, 1};
         }
         Taken taken{sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1)};
         // RETURNING applies the change only once the statement has run to its end.
@@ -154,11 +156,20 @@ Sequences::Taken Sequences::take(const std::string& name) {
     if (start == nullptr)
         throw oracleError(2289, "sequence does not exist");
     if (!file_.empty() && sqlite3_txn_state(db_, "main") == SQLITE_TXN_NONE) {
+        Taken taken;
+        if (takeCached(name, taken))
+            return taken;
+        const int64_t count = objects_.sequenceCache(name);
         Store& side = sideStore();
         run(side.db(), "BEGIN IMMEDIATE");
         try {
-            Taken taken = side.advance(name, *start);
+            taken = side.advance(name, *start, count);
             run(side.db(), "COMMIT");
+            if (count > 1) {
+                const int64_t first = taken.value - taken.increment * (count - 1);
+                cached_[name] = {first + taken.increment, taken.value, taken.increment};
+                taken.value = first;
+            }
             return taken;
         } catch (...) {
             sqlite3_exec(side.db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -171,6 +182,23 @@ Sequences::Taken Sequences::take(const std::string& name) {
     Taken& kept = taken_[name];
     kept = {std::max(kept.value, taken.value), taken.increment};
     return taken;
+}
+
+// A value of the block this connection reserved, while any is left.
+bool Sequences::takeCached(const std::string& name, Taken& taken) {
+    auto cached = cached_.find(name);
+    if (cached == cached_.end())
+        return false;
+    Reserved& reserved = cached->second;
+    const bool used =
+        reserved.increment > 0 ? reserved.next > reserved.last : reserved.next < reserved.last;
+    if (used) {
+        cached_.erase(cached);
+        return false;
+    }
+    taken = {reserved.next, reserved.increment};
+    reserved.next += reserved.increment;
+    return true;
 }
 
 void Sequences::keepTaken() {

@@ -62,8 +62,16 @@ private:
     std::unique_ptr<Store> side_;
     std::unordered_map<std::string, Issued> issued_;
     std::map<std::string, Taken> taken_;
+    // Values reserved for this connection and not handed out yet.
+    struct Reserved {
+        int64_t next = 0;
+        int64_t last = 0;
+        int64_t increment = 1;
+    };
+    std::unordered_map<std::string, Reserved> cached_;
 
     Taken take(const std::string& name);
+    bool takeCached(const std::string& name, Taken& taken);
     Store& sideStore();
 };
 

@@ -1,5 +1,7 @@
 #include "db/sqlite/ServerObjects.h"
 
+#include <algorithm>
+
 #include "db/Tokenizer.h"
 
 namespace db::sqlite {
@@ -40,8 +42,9 @@ void ServerObjects::addPackageVariable(const std::string& fullName, Value initia
     }
 }
 
-void ServerObjects::addSequence(const std::string& fullName, int64_t startWith) {
+void ServerObjects::addSequence(const std::string& fullName, int64_t startWith, int64_t cache) {
     sequences_[upperAscii(fullName)] = startWith;
+    sequenceCaches_[upperAscii(fullName)] = std::max<int64_t>(cache, 1);
 }
 
 void ServerObjects::addRole(const std::string& name, RoleCheck check) {
@@ -62,6 +65,11 @@ const Value* ServerObjects::packageVariableInitial(const std::string& fullName) 
 
 bool ServerObjects::isPrivatePackageVariable(const std::string& fullName) const {
     return privateVariables_.contains(upperAscii(fullName));
+}
+
+int64_t ServerObjects::sequenceCache(const std::string& fullName) const {
+    const int64_t* cache = lookup(sequenceCaches_, fullName);
+    return cache ? *cache : 1;
 }
 
 bool ServerObjects::hasSequence(const std::string& fullName) const {

@@ -36,8 +36,10 @@ public:
     void addRoutine(const std::string& fullName, Routine routine);
     void addPackageVariable(const std::string& fullName, Value initial,
                             PackageAccess access = PackageAccess::Public);
-    // A sequence whose values live in the database file.
-    void addSequence(const std::string& fullName, int64_t startWith = 1);
+    // A sequence whose values live in the database file. With a cache above
+    // one, a connection reserves that many values at a time, as Oracle's
+    // CACHE n does: fewer writes, and values never used are gaps.
+    void addSequence(const std::string& fullName, int64_t startWith = 1, int64_t cache = 1);
     void addRole(const std::string& name, RoleCheck check);
     void addConnectHook(ConnectHook hook);
 
@@ -46,6 +48,8 @@ public:
     bool isPrivatePackageVariable(const std::string& fullName) const;
     bool hasSequence(const std::string& fullName) const;
     const int64_t* sequenceStart(const std::string& fullName) const;
+    // 1 for a sequence without a cache or not registered.
+    int64_t sequenceCache(const std::string& fullName) const;
     const RoleCheck* role(const std::string& name) const;
     const std::vector<ConnectHook>& connectHooks() const { return hooks_; }
     // True when some registered routine, variable or sequence starts with this
@@ -57,6 +61,7 @@ private:
     std::map<std::string, Value> variables_;
     std::set<std::string> privateVariables_;
     std::map<std::string, int64_t> sequences_;
+    std::map<std::string, int64_t> sequenceCaches_;
     std::map<std::string, RoleCheck> roles_;
     std::vector<ConnectHook> hooks_;
 };

@@ -142,15 +142,19 @@ void PrintJournal::registrarFila(const JournalEntry& entry, const std::string& e
 
 void PrintJournal::registrarSituacao(double id, PrintState state, const std::string& motivo) const {
     db::Command command(database_);
-    command.sql().add("begin");
+    const bool falha = state == PrintState::Failed;
+    // A failure and its event are one change; every other state is one row.
+    if (falha)
+        command.sql().add("begin");
     command.sql().add("  update vorna_pcp.impressao_etiqueta");
     command.sql().add("     set situacao = :situacao,");
     command.sql().add("         motivo = :motivo,");
     if (state != PrintState::Sending)
         command.sql().add("         tentativas = tentativas + 1,");
     command.sql().add("         data_situacao = sysdate");
-    command.sql().add("   where id_impressao_etiqueta = :id;");
-    if (state == PrintState::Failed) {
+    command.sql().add(falha ? "   where id_impressao_etiqueta = :id;"
+                            : "   where id_impressao_etiqueta = :id");
+    if (falha) {
         command.sql().add("  insert into vorna_pcp.impressao_etiqueta_evento");
         command.sql().add(
             "    (id_impressao_etiqueta, data_evento, evento, motivo, usuario, estacao)");
@@ -158,8 +162,8 @@ void PrintJournal::registrarSituacao(double id, PrintState state, const std::str
             "  select id_impressao_etiqueta, sysdate, 'FALHA', motivo, user, estacao");
         command.sql().add("    from vorna_pcp.impressao_etiqueta");
         command.sql().add("   where id_impressao_etiqueta = :id;");
+        command.sql().add("end;");
     }
-    command.sql().add("end;");
     command.params().setAll("situacao", db::Value(codigoSituacao(state)));
     command.params().setAll("motivo",
                             motivo.empty() ? db::Value::null() : db::Value(motivo.substr(0, 2000)));
