@@ -38,21 +38,14 @@
 #include <thread>
 #include <vector>
 
-#include "db/Command.h"
-#include "db/Database.h"
 #include "db/DateTimeText.h"
-#include "db/Engine.h"
-#include "faults/FaultOperator.h"
+#include "faults/BenchPaths.h"
+#include "faults/FaultWorkstation.h"
 #include "faults/FaultyPrinter.h"
-#include "faults/PrelabelRecorder.h"
 #include "faults/PrintedLabels.h"
-#include "host/StandardMessage.h"
-#include "host/TerminalName.h"
-#include "labels/engine/LabelJobQueue.h"
 #include "plant/DemoData.h"
 #include "plant/PlantSchema.h"
 #include "plant/PlantSequences.h"
-#include "plant/PlantServerObjects.h"
 #include "plant/SqliteStatement.h"
 
 extern char** environ;
@@ -65,17 +58,8 @@ using namespace std::chrono_literals;
 constexpr int64_t kDefaultLabels = 100'000;
 // The kill comes once this share of the labels is on the printer.
 constexpr double kKilledAt = 0.4;
-constexpr auto kStuckAfter = 60s;
 // A closed connection reaches the printer's folder a moment after the kill.
 constexpr auto kPrinterSettles = 300ms;
-
-struct Paths {
-    std::filesystem::path folder;
-    std::filesystem::path plant() const { return folder / "plant.db"; }
-    std::filesystem::path printer() const { return folder / "printer"; }
-    std::filesystem::path operatorLog() const { return folder / "operator.log"; }
-    std::filesystem::path settings() const { return folder / "preetiqueta.ini"; }
-};
 
 double today() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -84,7 +68,7 @@ double today() {
     return db::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-void makePlant(const Paths& paths) {
+void makePlant(const BenchPaths& paths) {
     sqlite3* db = nullptr;
     sqlite3_open(paths.plant().c_str(), &db);
     plant::createOrUpgradePlantSchema(db);
@@ -94,72 +78,12 @@ void makePlant(const Paths& paths) {
 
 // A printer that stalls is given up within a third of a second, so a fault
 // costs the run little time.
-void writeSettings(const Paths& paths) {
+void writeSettings(const BenchPaths& paths) {
     std::ofstream ini(paths.settings());
     ini << "[printers]\nconnectTimeoutMs=300\nsendTimeoutMs=300\n";
 }
 
-// ---- the workstation's process ----
-
-void openEngine(const std::filesystem::path& plantFile) {
-    plant::registerPlantServerObjects();
-    auto database = db::Engine::global().createDatabase("Data_Base");
-    database->setParams({"SERVER NAME=" + plantFile.string(), "USER NAME=VORNA"});
-    database->connect();
-    db::Command company("Data_Base");
-    company.setText("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(1); END;");
-    company.execute();
-}
-
-int64_t recordedSoFar(const std::filesystem::path& plantFile) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(plantFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    int64_t count = 0;
-    {
-        plant::SqliteStatement query(db,
-                                     "SELECT COUNT(*) FROM PRE_ETIQUETA WHERE ID_PRE_ETIQUETA >= " +
-                                         std::to_string(plant::kPreLabelIdStart));
-        if (query.step())
-            count = query.columnInteger(0);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
-// Records what is left of the run's labels and waits for every outcome; a
-// restarted process first takes up what the earlier one left.
-int runWorkstation(const Paths& paths, const std::string& printer, int64_t labels, bool restarted) {
-    int otherMessages = 0;
-    host::installStandardMessageWindow([&](const std::string& text, int, bool) {
-        if (otherMessages++ == 0)
-            std::fprintf(stderr, "operator message: %s\n", text.c_str());
-    });
-    openEngine(paths.plant());
-    const std::string estacao = host::obterNomeTerminal();
-    FaultOperator operador(estacao, paths.operatorLog());
-    if (restarted) {
-        const FaultOperator::Recuperacao achado = operador.recuperar(paths.printer());
-        std::printf(
-            "after the restart: %d queued printed, %d sent and on a box cancelled, %d sent and "
-            "not on a box printed again, %d failed retried\n",
-            achado.fila, achado.enviandoNaCaixa, achado.enviandoRepetidas, achado.falhas);
-        std::fflush(stdout);
-    }
-    PrelabelRecorder(printer, estacao).registrar(labels - recordedSoFar(paths.plant()));
-    const bool settled = operador.aguardarDesfechos(kStuckAfter);
-    labels::LabelJobQueue::global().waitForAll();
-    if (!settled)
-        std::fprintf(stderr, "fault_bench: labels stopped moving for %lld s\n",
-                     static_cast<long long>(kStuckAfter.count()));
-    if (otherMessages > 0)
-        std::fprintf(stderr, "fault_bench: %d other operator messages\n", otherMessages);
-    return settled && otherMessages == 0 ? 0 : 1;
-}
-
-// ---- the bench ----
-
-pid_t startWorkstation(const Paths& paths, const std::string& printer, int64_t labels,
+pid_t startWorkstation(const BenchPaths& paths, const std::string& printer, int64_t labels,
                        bool restarted) {
     std::vector<std::string> args{"fault_bench", "--workstation", paths.folder.string(), printer,
                                   std::to_string(labels)};
@@ -184,7 +108,7 @@ std::size_t filesIn(const std::filesystem::path& folder) {
 
 // Kills the first process once the printer holds a good part of the run,
 // with labels still queued behind its port.
-void killMidRun(pid_t pid, const Paths& paths, int64_t labels) {
+void killMidRun(pid_t pid, const BenchPaths& paths, int64_t labels) {
     const auto killAt = static_cast<std::size_t>(static_cast<double>(labels) * kKilledAt);
     int status = 0;
     while (filesIn(paths.printer()) < killAt) {
@@ -255,7 +179,7 @@ int64_t failureEvents(sqlite3* db) {
     return query.step() ? query.columnInteger(0) : 0;
 }
 
-Tally tally(const Paths& paths, const OperatorLog& log) {
+Tally tally(const BenchPaths& paths, const OperatorLog& log) {
     const std::map<int64_t, int> printed = printedLabels(paths.printer());
     sqlite3* db = nullptr;
     sqlite3_open_v2(paths.plant().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -287,7 +211,7 @@ std::filesystem::path benchFolder() {
     return base / ("fault-bench-" + std::to_string(std::random_device{}()));
 }
 
-int runBench(const Paths& paths, int64_t labels) {
+int runBench(const BenchPaths& paths, int64_t labels) {
     const auto start = Clock::now();
     makePlant(paths);
     writeSettings(paths);
@@ -301,6 +225,8 @@ int runBench(const Paths& paths, int64_t labels) {
     const bool restartEndedWell =
         endsWell(startWorkstation(paths, printer.address(), labels, true));
     printer.heal();
+    if (!restartEndedWell)
+        std::fprintf(stderr, "fault_bench: the restarted workstation did not end well\n");
 
     const OperatorLog log = readOperatorLog(paths.operatorLog());
     const Tally result = tally(paths, log);
@@ -320,6 +246,21 @@ int runBench(const Paths& paths, int64_t labels) {
     return good ? 0 : 1;
 }
 
+// The bench's own folder goes whatever happens; the workstation's process
+// leaves it to the bench.
+int runBenchInItsFolder(int64_t labels) {
+    const BenchPaths paths{benchFolder()};
+    std::filesystem::create_directories(paths.folder);
+    int result = 1;
+    try {
+        result = runBench(paths, labels);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "fault_bench: %s\n", error.what());
+    }
+    std::filesystem::remove_all(paths.folder);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -328,17 +269,7 @@ int main(int argc, char** argv) {
             const bool restarted = argc > 5 && std::string(argv[5]) == "--restarted";
             return runWorkstation({argv[2]}, argv[3], std::stoll(argv[4]), restarted);
         }
-        const int64_t labels = argc > 1 ? std::stoll(argv[1]) : kDefaultLabels;
-        const Paths paths{benchFolder()};
-        std::filesystem::create_directories(paths.folder);
-        int result = 1;
-        try {
-            result = runBench(paths, labels);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "fault_bench: %s\n", error.what());
-        }
-        std::filesystem::remove_all(paths.folder);
-        return result;
+        return runBenchInItsFolder(argc > 1 ? std::stoll(argv[1]) : kDefaultLabels);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "fault_bench: %s\n", error.what());
         return 1;

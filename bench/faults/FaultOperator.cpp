@@ -72,6 +72,7 @@ void FaultOperator::atender() {
 // As "Repetir todas as falhas" does: a label still queued from an earlier
 // retry is not queued again.
 int FaultOperator::repetirFalhas(const std::string& porta) {
+    std::lock_guard decisao(decisoes_);
     int repetidas = 0;
     for (const double id : falhas(porta)) {
         if (labels::PrintQueue::global().viva(id))
@@ -109,6 +110,7 @@ std::vector<double> FaultOperator::falhas(const std::string& porta) const {
 FaultOperator::Recuperacao FaultOperator::recuperar(const std::filesystem::path& printerFolder) {
     Recuperacao achado;
     const auto naCaixa = printedLabels(printerFolder);
+    std::unique_lock decisao(decisoes_);
     for (const labels::JournalEntry& entrada : labels::PrintJournal(kBanco).pendentes(estacao_)) {
         const auto preEtiqueta = static_cast<int64_t>(entrada.idPreEtiqueta.asFloat());
         if (entrada.situacao == labels::PrintState::Queued) {
@@ -123,6 +125,7 @@ FaultOperator::Recuperacao FaultOperator::recuperar(const std::filesystem::path&
             labels::PrintQueue::global().cancelar(entrada.id, "Impressa na caixa", kBanco);
         }
     }
+    decisao.unlock();
     achado.falhas = repetirFalhas({});
     return achado;
 }

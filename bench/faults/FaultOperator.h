@@ -48,6 +48,8 @@ private:
 
     const std::string estacao_;
     int log_ = -1;
+    // One operator: a decision is taken on what the last one left.
+    std::mutex decisoes_;
     std::mutex mutex_;
     std::condition_variable avisado_;
     std::deque<std::string> portasPausadas_;

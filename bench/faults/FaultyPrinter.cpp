@@ -35,7 +35,7 @@ FaultyPrinter::FaultyPrinter(std::filesystem::path folder) : folder_(std::move(f
 }
 
 FaultyPrinter::~FaultyPrinter() {
-    heal();
+    stopChanges();
 }
 
 std::string FaultyPrinter::address() const {
@@ -43,6 +43,12 @@ std::string FaultyPrinter::address() const {
 }
 
 void FaultyPrinter::heal() {
+    stopChanges();
+    if (failure_)
+        std::rethrow_exception(failure_);
+}
+
+void FaultyPrinter::stopChanges() {
     {
         std::lock_guard guard(mutex_);
         healing_ = true;
@@ -58,6 +64,14 @@ int FaultyPrinter::faultsInjected() const {
 }
 
 void FaultyPrinter::run() {
+    try {
+        changeFaults();
+    } catch (const std::exception&) {
+        failure_ = std::current_exception();
+    }
+}
+
+void FaultyPrinter::changeFaults() {
     std::unique_lock guard(mutex_);
     for (std::size_t next = 0;; next = (next + 1) % faultCycle().size()) {
         if (healed_.wait_for(guard, kHealthyFor, [this] { return healing_; }))

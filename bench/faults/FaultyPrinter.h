@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -17,18 +18,20 @@
 class FaultyPrinter {
 public:
     explicit FaultyPrinter(std::filesystem::path folder);
-    // Leaves the printer healthy until it is destroyed.
     ~FaultyPrinter();
     FaultyPrinter(const FaultyPrinter&) = delete;
     FaultyPrinter& operator=(const FaultyPrinter&) = delete;
 
     std::string address() const;
-    // Stops injecting faults and leaves the printer healthy.
+    // Stops injecting faults and leaves the printer healthy; raises what
+    // stopped the changes, when the printer could not start again.
     void heal();
     int faultsInjected() const;
 
 private:
     void run();
+    void changeFaults();
+    void stopChanges();
     void restart(const capture::Faults& faults);
 
     const std::filesystem::path folder_;
@@ -38,5 +41,6 @@ private:
     std::condition_variable healed_;
     bool healing_ = false;
     int faultsInjected_ = 0;
+    std::exception_ptr failure_;
     std::thread conductor_;
 };
