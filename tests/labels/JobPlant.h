@@ -16,6 +16,8 @@ public:
     JobPlant(const JobPlant&) = delete;
     JobPlant& operator=(const JobPlant&) = delete;
 
+    // The plant's file, for another process to open.
+    std::filesystem::path file() const { return folder_ / "plant.db"; }
     void exec(const std::string& sql) const;
     db::Value scalar(const std::string& sql) const;
 

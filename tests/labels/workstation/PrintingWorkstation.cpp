@@ -1,0 +1,109 @@
+// A workstation's process for the crash tests: records pre-labels with their
+// queued journal rows, as the product screen does, queues their jobs to one
+// port and appends each outcome it hears ("<journal id> <state>") to a log,
+// then "recorded" once all are queued, and waits to be killed.
+//
+//   printing_workstation PLANT_FILE PORT LABELS LOG
+//
+// The workstation's name comes from ClientName, the printer settings from
+// PREETIQUETA_SETTINGS, as in the library.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "db/Command.h"
+#include "db/Database.h"
+#include "db/Engine.h"
+#include "db/NumberText.h"
+#include "host/DatabaseHelpers.h"
+#include "host/TerminalName.h"
+#include "labels/engine/PrintJournal.h"
+#include "labels/engine/TGeraEtiquetaTesteira.h"
+#include "plant/DemoLayouts.h"
+#include "plant/PlantServerObjects.h"
+
+namespace {
+
+constexpr const char* kBanco = "Data_Base";
+
+void abrirPlanta(const std::string& arquivo) {
+    plant::registerPlantServerObjects();
+    auto database = db::Engine::global().createDatabase(kBanco);
+    database->setParams({"SERVER NAME=" + arquivo, "USER NAME=VORNA"});
+    database->connect();
+    db::Command empresa(kBanco);
+    empresa.setText("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(1); END;");
+    empresa.execute();
+}
+
+void anotar(int log, const std::string& linha) {
+    const std::string texto = linha + '\n';
+    if (::write(log, texto.data(), texto.size()) != static_cast<ssize_t>(texto.size()))
+        std::perror("printing_workstation: log");
+}
+
+// A pre-label of the demo's first product pre-label's product, family and
+// line, with its queued journal row in the same transaction.
+labels::JournalEntry registrar(const std::string& porta, const std::string& estacao) {
+    const double seq = host::obterProximoSequencial("vorna_pcp.sq_pre_etiqueta");
+    labels::JournalEntry registro;
+    registro.id = host::obterProximoSequencial("vorna_pcp.sq_impressao_etiqueta");
+    registro.idPreEtiqueta = db::Value(seq);
+    registro.numeroCaixa = db::floatToStr(seq);
+    registro.porta = porta;
+    registro.idLayout = static_cast<double>(plant::kLayoutProductZpl);
+    registro.idIdioma = db::Value(1.0);
+    registro.codigoEmpresa = db::Value(1.0);
+    db::Command insert(kBanco);
+    insert.sql().assign({
+        "begin",
+        "insert into vorna_pcp.pre_etiqueta",
+        "  (id_pre_etiqueta, usuario_criacao, data_criacao, sequencial_produto,",
+        "   id_familia_rendimento, id_linha_producao)",
+        "select :seq, user, sysdate, sequencial_produto, id_familia_rendimento, id_linha_producao",
+        "  from vorna_pcp.pre_etiqueta",
+        " where id_pre_etiqueta = (select min(id_pre_etiqueta) from vorna_pcp.pre_etiqueta);",
+    });
+    for (const std::string& line : labels::PrintJournal::insercaoFila())
+        insert.sql().add(line);
+    insert.sql().add(";");
+    insert.sql().add("end;");
+    insert.paramByName("seq").setAsFloat(seq);
+    labels::PrintJournal::atribuirFila(insert.params(), registro, estacao);
+    insert.execute();
+    return registro;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: printing_workstation PLANT_FILE PORT LABELS LOG\n");
+        return 2;
+    }
+    const int log = ::open(argv[4], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log < 0) {
+        std::perror("printing_workstation: log");
+        return 1;
+    }
+    try {
+        abrirPlanta(argv[1]);
+        const std::string estacao = host::obterNomeTerminal();
+        const int etiquetas = std::stoi(argv[3]);
+        for (int i = 0; i < etiquetas; ++i) {
+            labels::TEtiqueta etq = registrar(argv[2], estacao).etiqueta({});
+            etq.aoConcluirImpressao = [log](double id, labels::PrintState situacao) {
+                anotar(log, db::floatToStr(id) + ' ' + labels::codigoSituacao(situacao));
+            };
+            labels::TGeraEtiquetaTesteira::CriarEtq(etq, false);
+        }
+        anotar(log, "recorded");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "printing_workstation: %s\n", error.what());
+        return 1;
+    }
+    for (;;)
+        ::pause();
+}
