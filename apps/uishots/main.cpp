@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <iostream>
+#include <memory>
 
 #include "db/Command.h"
 #include "db/DateTimeText.h"
@@ -35,10 +36,13 @@
 #include "framework/TF_PesquisaGlobal5.h"
 #include "framework/TF_PesquisaGlobal5Report.h"
 #include "host/DataModuleLibrary.h"
+#include "host/TerminalName.h"
+#include "labels/engine/PrintJournal.h"
 #include "plant/DemoData.h"
 #include "plant/PlantSchema.h"
 #include "plant/PlantServerObjects.h"
 #include "plant/RolePassword.h"
+#include "screens/TF_FilaImpressao.h"
 #include "screens/TF_PreEtiqueta.h"
 #include "screens/TF_PreEtiquetaProduto.h"
 #include "screens/TF_PreEtiquetaQuantidade.h"
@@ -157,6 +161,39 @@ void recordInconsistencies() {
     longText.execute();
 }
 
+// Three labels of a port in the journal: one confirmed, one failed with the
+// printer's reason, one left queued by an earlier run.
+void savePrintQueue(screens::TF_PreEtiqueta& overview, const QDir& out) {
+    const std::string porta = "tcp://10.0.0.7:9100";
+    const labels::PrintJournal diario("Data_Base");
+    const std::pair<labels::PrintState, const char*> estados[] = {
+        {labels::PrintState::Confirmed, ""},
+        {labels::PrintState::Failed,
+         "A impressora da porta tcp://10.0.0.7:9100 informou: sem papel."},
+        {labels::PrintState::Queued, ""},
+    };
+    double id = 1;
+    for (const auto& [estado, motivo] : estados) {
+        labels::JournalEntry entrada;
+        entrada.id = id;
+        entrada.numeroCaixa = std::to_string(100000000 + static_cast<int>(id));
+        entrada.porta = porta;
+        entrada.idLayout = 1;
+        diario.registrarFila(entrada, host::obterNomeTerminal());
+        if (estado != labels::PrintState::Queued)
+            diario.registrarSituacao(id, estado, motivo);
+        ++id;
+    }
+    screens::TF_FilaImpressao fila(&overview, QString::fromStdString(porta));
+    fila.show();
+    save(fila, out, "print_queue");
+    fila.hide();
+    std::unique_ptr<screens::TF_FilaImpressao> recuperacao(
+        screens::TF_FilaImpressao::recuperacao(&overview));
+    recuperacao->show();
+    save(*recuperacao, out, "print_recovery");
+}
+
 // The product screen shows the demo day's programme whatever day it is run.
 void saveScreens(const QDir& out) {
     screens::TF_PreEtiqueta overview;
@@ -180,6 +217,7 @@ void saveScreens(const QDir& out) {
     product.btnatualizar->click();
     save(product, out, "product_pieces");
     product.hide();
+    savePrintQueue(overview, out);
 }
 
 }  // namespace
