@@ -16,6 +16,10 @@ double obterDataHoraServidor() {
     return q.fieldByName("Data").asDateTime();
 }
 
+namespace {
+constexpr int kSequenciaInexistente = 2289;
+}
+
 double obterProximoSequencial(const std::string& sequence) {
     const std::string name = trim(sequence);
     try {
@@ -23,6 +27,12 @@ double obterProximoSequencial(const std::string& sequence) {
         q.sql().add("SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL");
         q.open();
         return q.fieldByName("SEQUENCIAL").asFloat();
+    } catch (const db::DatabaseError& causa) {
+        // A lock or a full disk is not a missing sequence: the operator is
+        // told the real cause after the usual text.
+        const std::string mensagem = "Sequence " + name + " não existe!";
+        throw db::GeneralError(
+            causa.code() == kSequenciaInexistente ? mensagem : mensagem + "\r" + causa.what());
     } catch (const std::exception&) {
         throw db::GeneralError("Sequence " + name + " não existe!");
     }

@@ -262,6 +262,27 @@ TEST_F(SqliteDriverTest, RoutineErrorsReachTheCallerUnchanged) {
     EXPECT_EQ(single(*c, "SELECT DUMMY FROM DUAL"), Value("X"));
 }
 
+// A full disk and a file opened read-only give Oracle's errors for them, not
+// an internal error.
+TEST_F(SqliteDriverTest, AFullDiskAndAReadOnlyFileNameTheirCause) {
+    auto c = connect();
+    createTableT(*c);
+    ASSERT_EQ(sqlite3_exec(c->handle(), "PRAGMA max_page_count = 8", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    DatabaseError full("");
+    for (int id = 1; full.code() == 0 && id < 100000; ++id) {
+        try {
+            c->execute("INSERT INTO T (ID, NOME) VALUES (:id, RPAD('x', 20, 'x'))", {Value(id)});
+        } catch (const DatabaseError& e) {
+            full = e;
+        }
+    }
+    EXPECT_EQ(full.code(), 1653) << full.what();
+    EXPECT_EQ(sqlite3_exec(c->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(errorOf(*c, "DELETE FROM T").code(), 16000);
+}
+
 TEST_F(SqliteDriverTest, RoutineRunsStatementsWhileTheCallingQuerySteps) {
     auto c = connect();
     createTableT(*c);

@@ -1,6 +1,7 @@
 #include "host/DatabaseHelpers.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <ctime>
@@ -49,6 +50,25 @@ TEST_F(DatabaseHelpersTest, NextSequenceValueIgnoresBlanksAndNamesAMissingSequen
     } catch (const db::GeneralError& e) {
         EXPECT_STREQ(e.what(), "Sequence vorna_pcp.sq_pre_etiquet não existe!");
     }
+}
+
+// Any other failure keeps the usual text and names its real cause after it:
+// here another workstation holds the plant file's write lock.
+TEST_F(DatabaseHelpersTest, NextSequenceValueNamesALockAfterTheUsualText) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(plant.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string text;
+    try {
+        host::obterProximoSequencial("vorna_pcp.sq_pre_etiqueta");
+    } catch (const db::GeneralError& e) {
+        text = e.what();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(text,
+              "Sequence vorna_pcp.sq_pre_etiqueta não existe!\rORA-00054: resource busy and "
+              "acquire with NOWAIT specified or timeout expired");
 }
 
 TEST_F(DatabaseHelpersTest, CompanyNameInCapitalsOfAToZOnly) {

@@ -114,6 +114,14 @@ DatabaseError oracleErrorFromSqlite(sqlite3* db, int extendedCode, const std::st
         return oracleError(54,
                            "resource busy and acquire with NOWAIT specified or timeout expired");
     }
+    // A full disk, a file opened read-only and a failed write named as
+    // Oracle names them, so the operator reads the real cause.
+    if ((extendedCode & 0xff) == SQLITE_FULL)
+        return oracleError(1653, "unable to extend table: database or disk is full");
+    if ((extendedCode & 0xff) == SQLITE_READONLY)
+        return oracleError(16000, "database open for read-only access");
+    if ((extendedCode & 0xff) == SQLITE_IOERR)
+        return oracleError(1115, "IO error reading or writing the database file: " + message);
     if (extendedCode == SQLITE_INTERRUPT) {
         return oracleError(1013, "user requested cancel of current operation");
     }
