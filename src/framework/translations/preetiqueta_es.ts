@@ -182,4 +182,99 @@
         <translation>Informe una de las situaciones, "Activo" o "Inactivo" !</translation>
     </message>
 </context>
+<context>
+    <name>PrinterMessages</name>
+    <message>
+        <source>A impressora da porta %1 não pode imprimir: %2. Corrija e imprima a etiqueta novamente.</source>
+        <translation>La impresora del puerto %1 no puede imprimir: %2. Corríjalo e imprima la etiqueta de nuevo.</translation>
+    </message>
+    <message>
+        <source>A impressora da porta %1 não confirmou a etiqueta em %2 ms. Verifique se está ligada e recebendo dados e imprima a etiqueta novamente.</source>
+        <translation>La impresora del puerto %1 no confirmó la etiqueta en %2 ms. Verifique que esté encendida y recibiendo datos e imprima la etiqueta de nuevo.</translation>
+    </message>
+    <message>
+        <source>A impressora da porta %1 encerrou a conexão antes de confirmar a etiqueta. Imprima a etiqueta novamente.</source>
+        <translation>La impresora del puerto %1 cerró la conexión antes de confirmar la etiqueta. Imprima la etiqueta de nuevo.</translation>
+    </message>
+    <message>
+        <source>A conexão com a impressora da porta %1 caiu (%2) antes de confirmar a etiqueta. Imprima a etiqueta novamente.</source>
+        <translation>La conexión con la impresora del puerto %1 se cayó (%2) antes de confirmar la etiqueta. Imprima la etiqueta de nuevo.</translation>
+    </message>
+    <message>
+        <source>A impressora da porta %1 respondeu à consulta de estado (~HS) com um texto inválido (%2). Verifique se é uma impressora ZPL ou desligue a confirmação desta porta.</source>
+        <translation>La impresora del puerto %1 respondió a la consulta de estado (~HS) con un texto inválido (%2). Verifique que sea una impresora ZPL o desactive la confirmación de este puerto.</translation>
+    </message>
+    <message>
+        <source>Impressora %1 não encontrada na rede (%2).</source>
+        <translation>Impresora %1 no encontrada en la red (%2).</translation>
+    </message>
+    <message>
+        <source>Não foi possível conectar à impressora %1 (%2).</source>
+        <translation>No fue posible conectar a la impresora %1 (%2).</translation>
+    </message>
+    <message>
+        <source>A impressora da porta %1 parou de receber dados por %2 ms.</source>
+        <translation>La impresora del puerto %1 dejó de recibir datos durante %2 ms.</translation>
+    </message>
+    <message>
+        <source>Endereço de impressora inválido: %1 (use tcp://endereço[:porta]).</source>
+        <translation>Dirección de impresora inválida: %1 (use tcp://dirección[:puerto]).</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir "%1" (%2).</source>
+        <translation>No fue posible abrir "%1" (%2).</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar em "%1" (%2).</source>
+        <translation>No fue posible escribir en "%1" (%2).</translation>
+    </message>
+    <message>
+        <source>Não foi possível fechar "%1" (%2).</source>
+        <translation>No fue posible cerrar "%1" (%2).</translation>
+    </message>
+    <message>
+        <source>"%1" parou de receber dados por %2 ms.</source>
+        <translation>"%1" dejó de recibir datos durante %2 ms.</translation>
+    </message>
+    <message>
+        <source>A porta não é um dispositivo, uma impressora de rede nem um arquivo existente. Mapeie-a na seção [devices] do arquivo de configuração %1 (por exemplo LPT1=/dev/usb/lp0 ou LPT1=tcp://10.0.0.7:9100).</source>
+        <translation>El puerto no es un dispositivo, una impresora de red ni un archivo existente. Asígnelo en la sección [devices] del archivo de configuración %1 (por ejemplo LPT1=/dev/usb/lp0 o LPT1=tcp://10.0.0.7:9100).</translation>
+    </message>
+    <message>
+        <source>A impressora da porta %1 não imprimiu a etiqueta:&#xd;%2&#xd;&#xd;A fila desta porta está parada: as etiquetas seguintes aguardam. Abra a fila de impressão para repeti-las ou cancelá-las.</source>
+        <translation>La impresora del puerto %1 no imprimió la etiqueta:&#xd;%2&#xd;&#xd;La cola de este puerto está detenida: las etiquetas siguientes esperan. Abra la cola de impresión para repetirlas o cancelarlas.</translation>
+    </message>
+    <message>
+        <source>sem etiquetas (papel acabou)</source>
+        <translation>sin etiquetas (se acabó el papel)</translation>
+    </message>
+    <message>
+        <source>cabeça de impressão aberta</source>
+        <translation>cabezal de impresión abierto</translation>
+    </message>
+    <message>
+        <source>sem ribbon</source>
+        <translation>sin cinta</translation>
+    </message>
+    <message>
+        <source>em pausa</source>
+        <translation>en pausa</translation>
+    </message>
+    <message>
+        <source>memória de recepção cheia</source>
+        <translation>memoria de recepción llena</translation>
+    </message>
+    <message>
+        <source>temperatura abaixo do limite</source>
+        <translation>temperatura por debajo del límite</translation>
+    </message>
+    <message>
+        <source>temperatura acima do limite</source>
+        <translation>temperatura por encima del límite</translation>
+    </message>
+    <message>
+        <source>memória corrompida</source>
+        <translation>memoria dañada</translation>
+    </message>
+</context>
 </TS>
