@@ -195,6 +195,8 @@ TEST_F(PrintJournalTest, ARetryPrintsTheSameLabelAheadOfTheHeldOnesAndTheAuditSh
     consertarImpressora();
 
     PrintQueue::global().repetir(journal.entrada(falhou.id), kBanco);
+    // Asked again before it printed: still one print.
+    PrintQueue::global().repetir(journal.entrada(falhou.id), kBanco);
 
     EXPECT_EQ(
         caixasRecebidas(*defeituosa, 3),

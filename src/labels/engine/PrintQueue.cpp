@@ -111,6 +111,12 @@ void PrintQueue::retomar(const std::string& nome) {
 }
 
 void PrintQueue::repetir(const JournalEntry& entrada, const std::string& databaseName) {
+    // A label already queued or printing is not queued again: a retry asked
+    // twice (the pause box and the queue window) prints it once.
+    if (viva(entrada.id)) {
+        retomar(entrada.porta);
+        return;
+    }
     PrintJournal(databaseName).registrarEvento(entrada.id, "REPETIDA", {});
     acompanhar(entrada.id);
     std::vector<std::shared_ptr<TGeraEtiquetaTesteira>> jobs{

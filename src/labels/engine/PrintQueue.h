@@ -41,7 +41,8 @@ public:
     // Starts a port again, its held labels first, in their order.
     void retomar(const std::string& porta);
     // Prints a failed or recovered label again as the same journal entry,
-    // ahead of the labels held for its port, and resumes the port.
+    // ahead of the labels held for its port, and resumes the port. A label
+    // already queued or printing is left as it is.
     void repetir(const JournalEntry& entrada, const std::string& databaseName);
     // Cancels a label that has not printed: held, queued, or only in the
     // journal. False when it had printed.
