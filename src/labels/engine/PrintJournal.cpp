@@ -164,13 +164,14 @@ void PrintJournal::registrarSituacao(double id, PrintState state, const std::str
         command.sql().add("   where id_impressao_etiqueta = :id;");
         command.sql().add("end;");
     }
-    command.params().setAll("situacao", db::Value(codigoSituacao(state)));
-    command.params().setAll("motivo",
-                            motivo.empty() ? db::Value::null() : db::Value(motivo.substr(0, 2000)));
-    command.params().setAll("id", db::Value(id));
     for (size_t i = 0; i < command.params().size(); ++i) {
-        if (command.params()[i].type() == db::FieldType::Unknown)
-            command.params()[i].setType(db::FieldType::String);
+        db::Param& param = command.params()[i];
+        if (db::sameName(param.name(), "situacao"))
+            param.setAsString(codigoSituacao(state));
+        else if (db::sameName(param.name(), "motivo"))
+            param.setAsString(motivo.substr(0, 2000));
+        else
+            param.setAsFloat(id);
     }
     executarComNovasTentativas(command, id);
 }

@@ -48,7 +48,6 @@ bool PrintQueue::admitir(const std::shared_ptr<TGeraEtiquetaTesteira>& job) {
             return true;
         destino.retidas.push_back(job);
     }
-    avisarMudanca();
     return false;
 }
 
@@ -62,7 +61,6 @@ void PrintQueue::pausar(const std::string& nome, const std::string& motivo) {
         alvo.pausada = true;
         ouvinte = aoPausar_;
     }
-    avisarMudanca();
     if (!novaPausa)
         return;
     if (ouvinte) {
@@ -81,7 +79,6 @@ void PrintQueue::pausarPeloOperador(const std::string& nome) {
         else
             porta(nome).pausada = true;
     }
-    avisarMudanca();
 }
 
 bool PrintQueue::pausada(const std::string& nome) const {
@@ -107,7 +104,6 @@ void PrintQueue::retomar(const std::string& nome) {
         }
     }
     relancar(std::move(jobs));
-    avisarMudanca();
 }
 
 void PrintQueue::repetir(const JournalEntry& entrada, const std::string& databaseName) {
@@ -129,7 +125,6 @@ void PrintQueue::repetir(const JournalEntry& entrada, const std::string& databas
         alvo.retidas.clear();
     }
     relancar(std::move(jobs));
-    avisarMudanca();
 }
 
 bool PrintQueue::cancelar(double id, const std::string& motivo, const std::string& databaseName) {
@@ -156,7 +151,6 @@ bool PrintQueue::cancelar(double id, const std::string& motivo, const std::strin
         std::lock_guard guard(mutex_);
         canceladas_.erase(id);
     }
-    avisarMudanca();
     return cancelada;
 }
 
@@ -196,7 +190,6 @@ void PrintQueue::descartarRetidas() {
         todasPausadas_ = false;
         canceladas_.clear();
     }
-    avisarMudanca();
 }
 
 std::vector<double> PrintQueue::retidas(const std::string& nome) const {
@@ -214,21 +207,6 @@ std::vector<double> PrintQueue::retidas(const std::string& nome) const {
 void PrintQueue::aoPausar(PauseListener listener) {
     std::lock_guard guard(mutex_);
     aoPausar_ = std::move(listener);
-}
-
-void PrintQueue::aoMudar(ChangeListener listener) {
-    std::lock_guard guard(mutex_);
-    aoMudar_ = std::move(listener);
-}
-
-void PrintQueue::avisarMudanca() const {
-    ChangeListener ouvinte;
-    {
-        std::lock_guard guard(mutex_);
-        ouvinte = aoMudar_;
-    }
-    if (ouvinte)
-        ouvinte();
 }
 
 // Labels released together go ahead of anything queued since, so the port

@@ -24,7 +24,6 @@ class TGeraEtiquetaTesteira;
 class PrintQueue {
 public:
     using PauseListener = std::function<void(const std::string& porta, const std::string& motivo)>;
-    using ChangeListener = std::function<void()>;
 
     static PrintQueue& global();
 
@@ -64,10 +63,9 @@ public:
     // Journal ids of the labels held for a port (every port when empty).
     std::vector<double> retidas(const std::string& porta = {}) const;
 
-    // The screens' ways to hear of a pause and of any change; a pause with
-    // no listener is shown in the standard message window.
+    // The screens' way to hear of a pause; a pause with no listener is
+    // shown in the standard message window.
     void aoPausar(PauseListener listener);
-    void aoMudar(ChangeListener listener);
 
 private:
     struct Porta {
@@ -76,7 +74,6 @@ private:
     };
 
     Porta& porta(const std::string& nome);
-    void avisarMudanca() const;
     void relancar(std::vector<std::shared_ptr<TGeraEtiquetaTesteira>> jobs);
 
     mutable std::mutex mutex_;
@@ -85,7 +82,6 @@ private:
     std::set<double> canceladas_;
     std::set<double> vivas_;
     PauseListener aoPausar_;
-    ChangeListener aoMudar_;
 };
 
 }  // namespace labels
