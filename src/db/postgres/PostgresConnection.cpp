@@ -170,7 +170,8 @@ void PostgresConnection::installCompatibilitySchema() {
 // run in milliseconds, and one whose estimate is generous (a count per row of
 // the list) would spend half a second compiling at every open. The overview's
 // counts read a line's year of pre-labels against every consumed one: more
-// workers than the server's default two share that hash join.
+// workers than the server's default two share that hash join (the plant's
+// tables say how many; the server's max_parallel_workers caps them).
 void PostgresConnection::configureSession() {
     const std::string zone = localTimeZone();
     const char* values[] = {zone.c_str()};
@@ -180,7 +181,7 @@ void PostgresConnection::configureSession() {
         "set_config('TimeZone', $1, false), set_config('DateStyle', 'ISO, YMD', false), "
         "set_config('lc_numeric', 'C', false), "
         "set_config('standard_conforming_strings', 'on', false), set_config('jit', 'off', false), "
-        "set_config('max_parallel_workers_per_gather', '4', false), "
+        "set_config('max_parallel_workers_per_gather', '8', false), "
         "set_config('client_min_messages', 'notice', false), "
         "set_config('oracompat.nls_date_format', 'DD-MON-RR', false), "
         "set_config('oracompat.nls_numeric_characters', '.,', false)",

@@ -8,6 +8,7 @@
 #include "db/postgres/ServerCatalog.h"
 #include "db/sqlite/SqlParser.h"
 #include "db/sqlite/TranslationError.h"
+#include "db/sqlite/TruncToDay.h"
 
 namespace db::postgres {
 
@@ -110,6 +111,23 @@ constexpr std::array kCompatFunctions{
 // Aggregates PostgreSQL has under Oracle's names and meanings.
 constexpr std::array<std::string_view, 5> kAggregates{"AVG", "COUNT", "MAX", "MIN", "SUM"};
 
+bool isSysdate(const ast::Expr& e) {
+    return e.kind == Kind::Name && e.unqualifiedWord && isPseudoColumn(e.names[0], "SYSDATE");
+}
+
+// TRUNC(c, 'DD') of a column of the row; c is a date where it meets a day.
+bool isTruncatedColumn(const ast::Expr& e) {
+    return sqlite::isTruncToDay(e) && e.args[0]->kind == Kind::Name && !isSysdate(*e.args[0]);
+}
+
+// A midnight that reads no row: a date literal, or the day of SYSDATE or of one.
+bool isFixedDay(const ast::Expr& e) {
+    if (e.kind == Kind::DateLiteral)
+        return true;
+    return sqlite::isTruncToDay(e) &&
+           (isSysdate(*e.args[0]) || e.args[0]->kind == Kind::DateLiteral);
+}
+
 const CompatFunction* compatFunction(std::string_view name) {
     auto it = std::ranges::find(kCompatFunctions, name, &CompatFunction::name);
     return it == kCompatFunctions.end() ? nullptr : &*it;
@@ -167,6 +185,7 @@ private:
     std::string number(const ast::Expr& e);
     std::string text(const ast::Expr& e);
     std::string binary(const ast::Expr& e);
+    std::optional<std::string> dayRange(const ast::Expr& e);
     std::string concatenation(const ast::Expr& e);
     std::string function(const ast::Expr& e);
     std::string aggregate(const ast::Expr& e, std::string_view name);
@@ -542,8 +561,35 @@ std::string Writer::name(const ast::Expr& e) {
 std::string Writer::binary(const ast::Expr& e) {
     if (e.text == "||")
         return concatenation(e);
+    if (std::optional<std::string> range = dayRange(e))
+        return *range;
     const std::string_view op = e.text == "^=" ? "<>" : e.text;
     return '(' + expr(*e.args[0]) + ' ' + std::string(op) + ' ' + expr(*e.args[1]) + ')';
+}
+
+// TRUNC(c) compared with a fixed day D is a range on c itself, which an index
+// on c answers with D computed once; written as it stands, the server
+// truncates every row's date and computes D again for each row.
+std::optional<std::string> Writer::dayRange(const ast::Expr& e) {
+    for (size_t side : {0, 1}) {
+        if (!isTruncatedColumn(*e.args[side]) || !isFixedDay(*e.args[1 - side]))
+            continue;
+        const std::string_view op = side == 0 ? e.text : sqlite::mirroredComparison(e.text);
+        const std::string c = expr(*e.args[side]->args[0]);
+        const std::string day = expr(*e.args[1 - side]);
+        const std::string dayAfter = '(' + day + " + interval '1 day')";
+        if (op == "=")
+            return '(' + c + " >= " + day + " AND " + c + " < " + dayAfter + ')';
+        if (op == "<")
+            return '(' + c + " < " + day + ')';
+        if (op == "<=")
+            return '(' + c + " < " + dayAfter + ')';
+        if (op == ">")
+            return '(' + c + " >= " + dayAfter + ')';
+        if (op == ">=")
+            return '(' + c + " >= " + day + ')';
+    }
+    return std::nullopt;
 }
 
 // `||` skips NULLs and writes numbers and dates as TO_CHAR does.

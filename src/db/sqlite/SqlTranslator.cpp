@@ -21,6 +21,7 @@
 #include "db/sqlite/SqlParser.h"
 #include "db/sqlite/TranslationError.h"
 #include "db/sqlite/TranslationScope.h"
+#include "db/sqlite/TruncToDay.h"
 
 namespace db::sqlite {
 
@@ -185,27 +186,6 @@ FieldType typeOfValue(const Value& value) {
 
 bool isDate(FieldType type) {
     return type == FieldType::DateTime || type == FieldType::Date;
-}
-
-bool isTruncToDay(const Expr& e) {
-    if (e.kind != Kind::Function || e.names.size() != 1 || e.names[0].quoted ||
-        e.names[0].name != "TRUNC" || e.distinct || e.star) {
-        return false;
-    }
-    return e.args.size() == 1 || (e.args.size() == 2 && e.args[1]->kind == Kind::String &&
-                                  upperAscii(e.args[1]->text) == "'DD'");
-}
-
-std::string_view mirrored(std::string_view op) {
-    if (op == "<")
-        return ">";
-    if (op == ">")
-        return "<";
-    if (op == "<=")
-        return ">=";
-    if (op == ">=")
-        return "<=";
-    return op;
 }
 
 // A translated expression and the type Oracle would report for it.
@@ -1534,7 +1514,7 @@ Sql Translator::comparison(const Expr& e, const Scope* scope) {
         if (!column)
             continue;
         DayBounds other = dayBounds(*e.args[1 - side], *column->source, scope);
-        std::string_view truncOp = side == 0 ? op : mirrored(op);
+        std::string_view truncOp = side == 0 ? op : mirroredComparison(op);
         if (other.usable) {
             const std::string& c = column->text;
             if (truncOp == "=")

@@ -5,6 +5,7 @@
 #include "PostgresTest.h"
 #include "db/DateTimeText.h"
 #include "db/postgres/CompatibilitySchema.h"
+#include "db/postgres/PostgresTranslator.h"
 
 namespace {
 
@@ -218,4 +219,52 @@ TEST_F(PostgresDialect, SysdateIsLocalTimeInWholeSeconds) {
     EXPECT_NEAR(sysdate.dateTime().days, expected, 3.0 / 86400);
     const double seconds = (sysdate.dateTime().days - std::floor(sysdate.dateTime().days)) * 86400;
     EXPECT_NEAR(seconds, std::round(seconds), 1e-3);
+}
+
+// TRUNC(d) against a fixed day is written as a range on d, and each condition
+// keeps the answer of the truncating form (d + 0 is no column, so it stays).
+TEST_F(PostgresDialect, TruncatedDateAgainstAFixedDayAnswersAsTruncating) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const double today = db::encodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const double march15 = db::encodeDate(2023, 3, 15);
+    const double second = 1.0 / 86400;
+    PostgresServer::instance().runNative(
+        "DROP TABLE IF EXISTS vorna_pcp.dia; CREATE TABLE vorna_pcp.dia (id numeric, d "
+        "timestamp(0))");
+    int id = 0;
+    execute("INSERT INTO vorna_pcp.dia VALUES (0, NULL)");
+    for (double day : {march15, today}) {
+        for (double offset : {-1.0, -second, 0.0, second, 0.5, 1 - second, 1.0, 1.25}) {
+            execute("INSERT INTO vorna_pcp.dia VALUES (:id, :d)",
+                    {db::Value(++id), db::Value(db::DateTime{day + offset})});
+        }
+    }
+    const auto ids = [this](const std::string& condition) {
+        std::string shownIds;
+        for (const auto& row :
+             execute("SELECT id FROM vorna_pcp.dia WHERE " + condition + " ORDER BY id").rows)
+            shownIds += shown(row.at(0)) + ' ';
+        return shownIds;
+    };
+    for (const char* day : {"DATE '2023-03-15'", "trunc(date '2023-03-15')", "TRUNC(SYSDATE)",
+                            "trunc(sysdate, 'DD')"}) {
+        for (const char* op : {"=", "<", "<=", ">", ">=", "<>"}) {
+            const std::string sides[][2] = {{std::string("trunc(d) ") + op + ' ' + day,
+                                             std::string("trunc(d + 0) ") + op + ' ' + day},
+                                            {std::string(day) + ' ' + op + " trunc(d, 'DD')",
+                                             std::string(day) + ' ' + op + " trunc(d + 0)"}};
+            for (const auto& [written, truncating] : sides) {
+                SCOPED_TRACE(written);
+                EXPECT_EQ(ids(written), ids(truncating));
+                EXPECT_EQ(ids("NOT (" + written + ")"), ids("NOT (" + truncating + ")"));
+            }
+        }
+    }
+    EXPECT_EQ(db::postgres::translateForPostgres(
+                  "SELECT id FROM vorna_pcp.dia e WHERE trunc(e.d) < trunc(sysdate)")
+                  .sql,
+              "SELECT \"id\" AS \"id\" FROM \"vorna_pcp\".\"dia\" AS \"e\" WHERE (\"e\".\"d\" < "
+              "\"oracompat\".trunc(\"oracompat\".sysdate()))");
 }
