@@ -346,6 +346,18 @@ void printServerVerdicts(RecordingReporter& reporter) {
                  50, "ms");
 }
 
+// Nothing when the run was filtered to the server's figures.
+void printFileVerdicts(RecordingReporter& reporter) {
+    auto& n = reporter.nanos;
+    if (n.count("BM_OverviewCountsBusiestLine") == 0)
+        return;
+    std::printf("\n");
+    printVerdict("overview counts, busiest line of 1,000,000 pre-labels",
+                 n["BM_OverviewCountsBusiestLine"] / 1e6, 100, "ms");
+    printVerdict("product list, programme of 500 items", n["BM_ProductListOf500Items"] / 1e6, 50,
+                 "ms");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -353,12 +365,7 @@ int main(int argc, char** argv) {
     benchPlant();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& n = reporter.nanos;
-    std::printf("\n");
-    printVerdict("overview counts, busiest line of 1,000,000 pre-labels",
-                 n["BM_OverviewCountsBusiestLine"] / 1e6, 100, "ms");
-    printVerdict("product list, programme of 500 items", n["BM_ProductListOf500Items"] / 1e6, 50,
-                 "ms");
+    printFileVerdicts(reporter);
     printServerVerdicts(reporter);
     benchmark::Shutdown();
     stopBenchServer();

@@ -9,7 +9,7 @@
 #include "plant/PlantSequences.h"
 #include "plant/PlantTables.h"
 #include "plant/PostgresDdl.h"
-#include "plant/PostgresServerIndexes.h"
+#include "plant/PostgresServerStorage.h"
 #include "plant/PostgresServerObjects.h"
 #include "plant/PrintJournalTables.h"
 #include "plant/ServerTables.h"
@@ -126,7 +126,7 @@ void upgrade(NativeSession& session) {
             session.run(references);
     }
     createSequences(session);
-    session.run(std::string(postgresServerIndexesScript()));
+    session.run(std::string(postgresServerStorageScript()));
     session.run(std::string(postgresServerObjectsScript()));
     recordVersion(session, latest);
 }
