@@ -4,8 +4,9 @@
 
 namespace plant {
 
-// How a plant database is stored on a PostgreSQL server beyond its tables
-// and indexes, in PostgreSQL's SQL; every set-up may run it again.
+// How a plant database is stored on a PostgreSQL server only, beyond the
+// tables and indexes it has everywhere, in PostgreSQL's SQL; every set-up may
+// run it again.
 std::string_view postgresServerStorageScript();
 
 }  // namespace plant
