@@ -57,8 +57,12 @@ private:
     };
 
     void followReset();
+    void followChange(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    bool groupingChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
+    void announceChanged(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void announceEveryRowChanged(const Group& group);
     std::vector<QStringList> groupingKeys() const;
+    QStringList groupingKey(int sourceRow) const;
     void rebuild();
     void place(int sourceRow);
     bool holdsRows(const Group& group) const { return group.level == groupColumns_.size(); }
