@@ -183,6 +183,11 @@ TEST_F(NestedGroups, ChangedValuesRepaintTheirRowsAndRegroupOnlyWhenAGroupChange
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0][0].value<QModelIndex>(), grouped.indexOfSourceRow(2, 0));
     EXPECT_EQ(changes[0][1].value<QModelIndex>(), grouped.indexOfSourceRow(2, 3));
+    changes.clear();
+    model.cellChanged(2, 0);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>(), grouped.indexOfSourceRow(2, 0));
+    EXPECT_EQ(changes[0][1].value<QModelIndex>(), grouped.indexOfSourceRow(2, 0));
 
     changes.clear();
     ASSERT_TRUE(grouped.setData(grouped.indexOfSourceRow(3, 0), "1", Qt::EditRole));
