@@ -200,8 +200,14 @@ int main(int argc, char** argv) {
     qint64 lastTick = 0;
     qint64 longestBlock = 0;
     bool measuring = false;
+    qint64 printedMs = 0;
+    const size_t labels = kProducts * kLabelsEach;
     QTimer heartbeat;
+    // The printer's count is taken on every beat, so the figure does not
+    // carry the driver's polling delay.
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        if (printedMs == 0 && clock.isValid() && printer.storedCount() >= labels)
+            printedMs = clock.elapsed();
         if (!measuring)
             return;
         const qint64 now = clock.elapsed();
@@ -211,8 +217,6 @@ int main(int argc, char** argv) {
     heartbeat.start(1);
 
     ScreenDriver driver;
-    qint64 printedMs = 0;
-    const size_t labels = kProducts * kLabelsEach;
     driver.then(
         [] { return ScreenDriver::window("F_PreEtiqueta") != nullptr; },
         [] {
@@ -242,11 +246,9 @@ int main(int argc, char** argv) {
                    driver.messages.last().startsWith(QString::fromUtf8("Impressão finalizada"));
         },
         [&] { measuring = false; });
-    driver.then([&] { return printer.storedCount() >= labels; },
-                [&] {
-                    printedMs = clock.elapsed();
-                    ScreenDriver::control<QToolButton>("F_PreEtiquetaProduto", "B_Sair")->click();
-                });
+    driver.then(
+        [&] { return printedMs > 0; },
+        [] { ScreenDriver::control<QToolButton>("F_PreEtiquetaProduto", "B_Sair")->click(); });
     driver.then([] { return ScreenDriver::window("F_PreEtiquetaProduto") == nullptr; },
                 [] { ScreenDriver::control<QToolButton>("F_PreEtiqueta", "B_Sair")->click(); });
     exPreEtiqueta(0, 1);

@@ -104,6 +104,12 @@ void DatasetTableModel::rowChanged(int row) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+void DatasetTableModel::cellChanged(int row, int column) {
+    const QModelIndex cell = index(row, column);
+    if (cell.isValid())
+        emit dataChanged(cell, cell);
+}
+
 void DatasetTableModel::refresh() {
     beginResetModel();
     if (allFields_) {

@@ -62,6 +62,8 @@ public:
     void refresh();
     // Shows a row's values again after the dataset changed them in place.
     void rowChanged(int row);
+    // The same for one value of a row: only its cell is drawn again.
+    void cellChanged(int row, int column);
 
 signals:
     void cursorMoved(int row);

@@ -12,7 +12,7 @@ GroupingModel::GroupingModel(DatasetTableModel& source, std::vector<int> groupCo
                              QObject* parent)
     : QAbstractItemModel(parent), source_(&source), groupColumns_(std::move(groupColumns)) {
     connect(&source, &QAbstractItemModel::modelReset, this, &GroupingModel::followReset);
-    connect(&source, &QAbstractItemModel::dataChanged, this, &GroupingModel::followReset);
+    connect(&source, &QAbstractItemModel::dataChanged, this, &GroupingModel::followChange);
     rebuild();
 }
 
@@ -28,6 +28,49 @@ void GroupingModel::followReset() {
     endResetModel();
 }
 
+// Changed values repaint only their own cells, so a row counted up while a
+// print run goes on does not redraw the whole grid; a change that moves a row
+// to another group regroups.
+void GroupingModel::followChange(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    if (source_->columnCount() != columns_ || groupingChanged(topLeft, bottomRight)) {
+        followReset();
+        return;
+    }
+    announceChanged(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+}
+
+bool GroupingModel::groupingChanged(const QModelIndex& topLeft,
+                                    const QModelIndex& bottomRight) const {
+    if (source_->rowCount() != static_cast<int>(keys_.size()))
+        return true;
+    const bool groupingColumn = std::any_of(
+        groupColumns_.begin(), groupColumns_.end(),
+        [&](int column) { return column >= topLeft.column() && column <= bottomRight.column(); });
+    if (!groupingColumn)
+        return false;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        if (groupingKey(row) != keys_.at(static_cast<size_t>(row)))
+            return true;
+    }
+    return false;
+}
+
+// Source rows that follow each other in one group are announced together.
+void GroupingModel::announceChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    int runStart = firstRow;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const Place& at = places_.at(static_cast<size_t>(row));
+        const bool runGoesOn = row < lastRow &&
+                               places_.at(static_cast<size_t>(row) + 1).group == at.group &&
+                               places_.at(static_cast<size_t>(row) + 1).row == at.row + 1;
+        if (runGoesOn)
+            continue;
+        emit dataChanged(indexOfSourceRow(runStart, firstColumn),
+                         indexOfSourceRow(row, lastColumn));
+        runStart = row + 1;
+    }
+}
+
 void GroupingModel::announceEveryRowChanged(const Group& group) {
     for (const auto& subgroup : group.subgroups)
         announceEveryRowChanged(*subgroup);
@@ -40,13 +83,16 @@ void GroupingModel::announceEveryRowChanged(const Group& group) {
 
 std::vector<QStringList> GroupingModel::groupingKeys() const {
     std::vector<QStringList> keys;
-    for (int row = 0; row < source_->rowCount(); ++row) {
-        QStringList key;
-        for (int column : groupColumns_)
-            key << source_->index(row, column).data().toString();
-        keys.push_back(key);
-    }
+    for (int row = 0; row < source_->rowCount(); ++row)
+        keys.push_back(groupingKey(row));
     return keys;
+}
+
+QStringList GroupingModel::groupingKey(int sourceRow) const {
+    QStringList key;
+    for (int column : groupColumns_)
+        key << source_->index(sourceRow, column).data().toString();
+    return key;
 }
 
 void GroupingModel::rebuild() {

@@ -16,7 +16,9 @@ namespace framework {
 // the first grouping column, in the order the values first appear; under it
 // the same for the next grouping column, and under the last level the rows of
 // those values. Follows every reset of the source (keeping its own rows when
-// the groups did not change); edits of data rows go to the source.
+// the groups did not change) and every change of values, announcing only the
+// changed cells unless a row changed its group; edits of data rows go to the
+// source.
 class GroupingModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -57,8 +59,12 @@ private:
     };
 
     void followReset();
+    void followChange(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    bool groupingChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) const;
+    void announceChanged(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void announceEveryRowChanged(const Group& group);
     std::vector<QStringList> groupingKeys() const;
+    QStringList groupingKey(int sourceRow) const;
     void rebuild();
     void place(int sourceRow);
     bool holdsRows(const Group& group) const { return group.level == groupColumns_.size(); }

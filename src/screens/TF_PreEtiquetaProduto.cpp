@@ -42,7 +42,20 @@ double idLinhaProducaoPreEtiqueta = 0;
 
 namespace {
 
-enum Coluna { SEL, PRODUTO, FAMILIA, DESCRICAO, PROGRAMADO, UN, PESO, EXISTENTES, SUGERIDO, GERAR };
+enum Coluna {
+    SEL,
+    PRODUTO,
+    FAMILIA,
+    DESCRICAO,
+    PROGRAMADO,
+    UN,
+    PESO,
+    EXISTENTES,
+    SUGERIDO,
+    GERAR,
+    IMPRESSOS,
+    FALHAS
+};
 enum ColunaPecas { PECAS, ETIQUETAS };
 
 // A product's run records every pre-label one by one; the pieces go into the
@@ -735,11 +748,11 @@ void TF_PreEtiquetaProduto::contarDesfecho(size_t linha, double sequencialProdut
     const size_t sequencial = MainTable.fieldByName("SEQUENCIAL_PRODUTO").index();
     if (MainTable.rowValues(linha)[sequencial].asFloat() != sequencialProduto)
         return;
-    const size_t coluna =
-        MainTable.fieldByName(labels::impressa(situacao) ? "IMPRESSAS" : "FALHAS").index();
+    const bool impressa = labels::impressa(situacao);
+    const size_t coluna = MainTable.fieldByName(impressa ? "IMPRESSAS" : "FALHAS").index();
     MainTable.setRowValue(linha, coluna,
                           db::Value(MainTable.rowValues(linha)[coluna].asFloat() + 1));
-    cxGrid1DBTableView1->rowChanged(static_cast<int>(linha));
+    cxGrid1DBTableView1->cellChanged(static_cast<int>(linha), impressa ? IMPRESSOS : FALHAS);
 }
 
 // A long run keeps the window painted and the workers' hand-overs served a

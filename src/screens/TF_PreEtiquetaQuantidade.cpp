@@ -201,7 +201,7 @@ void TF_PreEtiquetaQuantidade::mostrarDesfecho(size_t linha, int64_t numero,
                                                                   : "Cancelado";
     MainTable.setRowValue(linha, MainTable.fieldByName("SITUACAO").index(),
                           db::Value(QString::fromUtf8(texto).toStdString()));
-    cxGrid1DBTableView1->rowChanged(static_cast<int>(linha));
+    cxGrid1DBTableView1->cellChanged(static_cast<int>(linha), SITUACAO);
 }
 
 }  // namespace screens

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTreeView>
+#include <set>
 
 #include "WidgetTestSupport.h"
 #include "db/Query.h"
@@ -154,6 +156,49 @@ TEST_F(NestedGroups, EditsOfDataRowsReachTheDatasetAndHeadersStayReadOnly) {
     // A new value of a grouping column moves the row to its group.
     ASSERT_TRUE(model.setData(model.index(1, 1), "Bovinos", Qt::EditRole));
     EXPECT_EQ(grouped.rowCount(), 1);
+}
+
+namespace {
+
+// The source rows whose cells the grouped model announced as changed.
+std::set<int> announcedRows(const framework::GroupingModel& grouped, const QSignalSpy& changes) {
+    std::set<int> rows;
+    for (const QList<QVariant>& change : changes) {
+        const auto topLeft = change.at(0).value<QModelIndex>();
+        const auto bottomRight = change.at(1).value<QModelIndex>();
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            rows.insert(grouped.sourceRow(grouped.index(row, 0, topLeft.parent())));
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(NestedGroups, ChangedValuesRepaintTheirRowsAndRegroupOnlyWhenAGroupChanges) {
+    QSignalSpy changes(&grouped, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&grouped, &QAbstractItemModel::modelReset);
+    rows.setRowValue(2, rows.fieldByName("SEL").index(), db::Value(1.0));
+    model.rowChanged(2);
+    EXPECT_EQ(announcedRows(grouped, changes), std::set<int>{2});
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>(), grouped.indexOfSourceRow(2, 0));
+    EXPECT_EQ(changes[0][1].value<QModelIndex>(), grouped.indexOfSourceRow(2, 3));
+    changes.clear();
+    model.cellChanged(2, 0);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>(), grouped.indexOfSourceRow(2, 0));
+    EXPECT_EQ(changes[0][1].value<QModelIndex>(), grouped.indexOfSourceRow(2, 0));
+
+    changes.clear();
+    ASSERT_TRUE(grouped.setData(grouped.indexOfSourceRow(3, 0), "1", Qt::EditRole));
+    EXPECT_EQ(announcedRows(grouped, changes), std::set<int>({0, 1, 2, 3}));
+    EXPECT_EQ(resets.size(), 0);
+
+    rows.setRowValue(1, rows.fieldByName("FAMILIA").index(), db::Value("Bovinos"));
+    model.rowChanged(1);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(tree(grouped).first(), "Família : Bovinos");
+    EXPECT_EQ(tree(grouped).size(), 7);
 }
 
 TEST_F(NestedGroups, GridKeepsGroupsOpenAndFollowsTheCursor) {
