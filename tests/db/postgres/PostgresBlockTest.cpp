@@ -224,6 +224,47 @@ TEST_F(PostgresBlocks, AHandlerUndoesOnlyTheStatementThatFailed) {
     }
 }
 
+// What fails outside a statement (a condition, a loop's query or bounds, an
+// inner block's declaration) is handled as a failed statement is: the block's
+// earlier work stays. A handled block's own declaration fails to its caller.
+TEST_F(PostgresBlocks, WhatFailsOutsideAStatementKeepsTheBlocksEarlierWork) {
+    const std::string before = "BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); ";
+    const std::string handler =
+        "EXCEPTION WHEN ZERO_DIVIDE THEN"
+        " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'h'); END;";
+    const std::string failing[] = {
+        "IF 1 / 0 = 1 THEN NULL; END IF; ",
+        "IF 1 = 2 THEN NULL; ELSIF 1 / 0 = 1 THEN NULL; ELSE NULL; END IF; ",
+        "FOR r IN (SELECT 1 / 0 x FROM dual) LOOP NULL; END LOOP; ",
+        "FOR i IN 1 .. 1 / 0 LOOP NULL; END LOOP; ",
+        "WHILE 1 / 0 = 1 LOOP NULL; END LOOP; ",
+        "LOOP EXIT WHEN 1 / 0 = 1; END LOOP; ",
+        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; END; ",
+        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
+        " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'inner'); END; ",
+    };
+    for (const std::string& part : failing) {
+        execute("DELETE FROM vorna_pcp.bloco");
+        EXPECT_EQ(outcome(before + part + handler), "ok | 1:a,2:h") << part;
+    }
+    expectOutcomes({
+        {"DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'own'); END;",
+         {},
+         "ORA-01476: divisor is equal to zero | "},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " FOR r IN (SELECT id FROM vorna_pcp.bloco ORDER BY id) LOOP"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (r.id + 10, 'l');"
+         "   IF r.id = 2 THEN RAISE NO_DATA_FOUND; END IF;"
+         " END LOOP;"
+         " EXCEPTION WHEN NO_DATA_FOUND THEN"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'h'); END;",
+         {},
+         "ok | 1:a,2:b,3:h,11:l,12:l"},
+    });
+}
+
 TEST_F(PostgresBlocks, CommitAndRollbackInsideABlockAsOracle) {
     expectOutcomes({
         {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); COMMIT;"
@@ -235,6 +276,29 @@ TEST_F(PostgresBlocks, CommitAndRollbackInsideABlockAsOracle) {
          {},
          "ok | 2:b"},
         {"Begin     \r\n  commit; \r\nEnd;      \r\n", {}, "ok | "},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); COMMIT;"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'b');"
+         " EXCEPTION WHEN DUP_VAL_ON_INDEX THEN"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'h'); END;",
+         {},
+         "ok | 1:a,2:h"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " BEGIN COMMIT; INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " RAISE NO_DATA_FOUND; EXCEPTION WHEN TOO_MANY_ROWS THEN NULL; END;"
+         " EXCEPTION WHEN DUP_VAL_ON_INDEX THEN NULL; END;",
+         {},
+         "ORA-01403: no data found | 1:a"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); ROLLBACK;"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         "ok | 2:b"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); RAISE NO_DATA_FOUND;"
+         " EXCEPTION WHEN NO_DATA_FOUND THEN"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'h'); COMMIT;"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'c'); RAISE; END;",
+         {},
+         "ORA-01403: no data found | 1:a,2:h"},
     });
 }
 
