@@ -113,6 +113,20 @@ LANGUAGE sql STABLE AS $$
 CREATE OR REPLACE FUNCTION oracompat.to_date(d timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $$ SELECT d $$;
 
+-- The sequence NEXTVAL and CURRVAL name; anything else is Oracle's ORA-02289,
+-- whatever language the server writes its own messages in.
+CREATE OR REPLACE FUNCTION oracompat.sequence(name text) RETURNS regclass
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  found regclass := pg_catalog.to_regclass(name);
+BEGIN
+  IF found IS NULL
+     OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_sequence AS s WHERE s.seqrelid = found) THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
+  RETURN found;
+END $$;
+
 -- Numbers and dates.
 CREATE OR REPLACE FUNCTION oracompat.trunc(n numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.trunc(n) $$;

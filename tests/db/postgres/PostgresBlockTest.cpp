@@ -189,6 +189,25 @@ TEST_F(PostgresBlocks, ErrorsAndHandlersAsOracle) {
     });
 }
 
+// Oracle names what a block's statement lacks: a sequence as such, a column
+// by its name (Oracle reports both as the block is compiled, each line's
+// error holding these texts).
+TEST_F(PostgresBlocks, NamesWhatABlocksStatementLacks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DECLARE v NUMBER; BEGIN SELECT vorna_pcp.sq_nada.nextval INTO v FROM dual; END;",
+         "ORA-02289: sequence does not exist"},
+        {"DECLARE v NUMBER; BEGIN SELECT vorna_pcp.bloco.nextval INTO v FROM dual; END;",
+         "ORA-02289: sequence does not exist"},
+        {"BEGIN UPDATE vorna_pcp.bloco b SET texto = 'x' WHERE b.nada = 1; END;",
+         "ORA-00904: \"B\".\"NADA\": invalid identifier"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, \"Situação\") VALUES (1, 'x'); END;",
+         "ORA-00904: \"Situação\": invalid identifier"},
+    };
+    for (const auto& [block, oracle] : cases)
+        EXPECT_NE(outcome(block).find(oracle), std::string::npos) << block << '\n'
+                                                                  << outcome(block);
+}
+
 // A handler takes over from the statement that failed, which alone is
 // undone: the work before it, in the block, its loops and inner blocks, stays.
 TEST_F(PostgresBlocks, AHandlerUndoesOnlyTheStatementThatFailed) {
