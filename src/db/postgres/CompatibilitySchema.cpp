@@ -36,12 +36,126 @@ LANGUAGE sql IMMUTABLE AS $$
 CREATE OR REPLACE FUNCTION oracompat.date_model(model text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT replace(replace(model, 'RRRR', 'YYYY'), 'RR', 'YY') $$;
 
-CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
-LANGUAGE sql STABLE AS $$
-  SELECT pg_catalog.to_char(d, oracompat.date_model(current_setting('oracompat.nls_date_format'))) $$;
+-- Month and day names of an NLS date language in capitals, Sunday the first
+-- day; the server writes English ones itself.
+CREATE OR REPLACE FUNCTION oracompat.date_names(language text, kind text) RETURNS text[]
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  CASE pg_catalog.upper(btrim(language)) || '/' || kind
+    WHEN 'BRAZILIAN PORTUGUESE/MONTH' THEN
+      RETURN ARRAY['JANEIRO', 'FEVEREIRO', 'MARÇO', 'ABRIL', 'MAIO', 'JUNHO', 'JULHO', 'AGOSTO',
+                   'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'];
+    WHEN 'BRAZILIAN PORTUGUESE/MON' THEN
+      RETURN ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET', 'OUT', 'NOV',
+                   'DEZ'];
+    WHEN 'BRAZILIAN PORTUGUESE/DAY' THEN
+      RETURN ARRAY['DOMINGO', 'SEGUNDA-FEIRA', 'TERÇA-FEIRA', 'QUARTA-FEIRA', 'QUINTA-FEIRA',
+                   'SEXTA-FEIRA', 'SÁBADO'];
+    WHEN 'BRAZILIAN PORTUGUESE/DY' THEN
+      RETURN ARRAY['DOM', 'SEG', 'TER', 'QUA', 'QUI', 'SEX', 'SÁB'];
+    WHEN 'SPANISH/MONTH' THEN
+      RETURN ARRAY['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO',
+                   'SEPTIEMBRE', 'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
+    WHEN 'SPANISH/MON' THEN
+      RETURN ARRAY['ENE', 'FEB', 'MAR', 'ABR', 'MAY', 'JUN', 'JUL', 'AGO', 'SEP', 'OCT', 'NOV',
+                   'DIC'];
+    WHEN 'SPANISH/DAY' THEN
+      RETURN ARRAY['DOMINGO', 'LUNES', 'MARTES', 'MIÉRCOLES', 'JUEVES', 'VIERNES', 'SÁBADO'];
+    WHEN 'SPANISH/DY' THEN
+      RETURN ARRAY['DOM', 'LUN', 'MAR', 'MIÉ', 'JUE', 'VIE', 'SÁB'];
+    ELSE
+      RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END CASE;
+END $$;
+
+-- A name in the letter case of its element (MON, Mon, mon), as wide as the
+-- language's longest name when padded.
+CREATE OR REPLACE FUNCTION oracompat.date_name(names text[], pick integer, element text,
+                                               padded boolean) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  named text := names[pick];
+  widest integer := (SELECT max(pg_catalog.length(n)) FROM unnest(names) AS n);
+BEGIN
+  IF pg_catalog.substr(element, 1, 1) ~ '[a-z]' THEN
+    named := pg_catalog.lower(named COLLATE "und-x-icu");
+  ELSIF pg_catalog.substr(element, 2, 1) ~ '[a-z]' THEN
+    named := pg_catalog.initcap(named COLLATE "und-x-icu");
+  END IF;
+  RETURN CASE WHEN padded THEN pg_catalog.rpad(named, widest) ELSE named END;
+END $$;
+
+-- The model as the server's to_char takes it for `d`: names of a language
+-- other than English quoted in place of MONTH, MON, DAY and DY, so they are
+-- written as they are, and FM as Oracle reads it, turning padding off for
+-- every later element and on again (the server's FM changes one element).
+CREATE OR REPLACE FUNCTION oracompat.date_model(model text, d timestamp, language text)
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  english boolean := pg_catalog.upper(btrim(language)) IN ('AMERICAN', 'ENGLISH');
+  rest text := oracompat.date_model(model);
+  written text := '';
+  element text;
+  kind text;
+  padded boolean := true;
+  closing integer;
+BEGIN
+  IF NOT english THEN
+    PERFORM oracompat.date_names(language, 'MON');
+  END IF;
+  WHILE rest <> '' LOOP
+    kind := pg_catalog.substring(pg_catalog.upper(rest),
+      '^(MONTH|MON|MM|MI|DAY|DDD|DD|DY|D|HH24|HH12|HH|SSSSS|SS|YYYY|YYY|YY|Y|IYYY|IW|WW|W|J|Q|CC'
+      '|FM|A\.M\.|P\.M\.|AM|PM)');
+    element := pg_catalog.substr(rest, 1, pg_catalog.length(kind));
+    IF pg_catalog.substr(rest, 1, 1) = '"' THEN
+      closing := position('"' IN pg_catalog.substr(rest, 2));
+      element := CASE WHEN closing = 0 THEN rest ELSE pg_catalog.substr(rest, 1, closing + 1) END;
+      written := written || element;
+    ELSIF kind IS NULL THEN
+      element := pg_catalog.substr(rest, 1, 1);
+      written := written || element;
+    ELSIF kind = 'FM' THEN
+      padded := NOT padded;
+    ELSIF kind IN ('MONTH', 'MON') AND NOT english THEN
+      written := written || '"' || oracompat.date_name(oracompat.date_names(language, kind),
+        CAST(EXTRACT(MONTH FROM d) AS integer), element, padded AND kind = 'MONTH') || '"';
+    ELSIF kind IN ('DAY', 'DY') AND NOT english THEN
+      written := written || '"' || oracompat.date_name(oracompat.date_names(language, kind),
+        CAST(EXTRACT(DOW FROM d) AS integer) + 1, element, padded AND kind = 'DAY') || '"';
+    ELSIF padded OR kind IN ('A.M.', 'P.M.', 'AM', 'PM') THEN
+      written := written || element;
+    ELSE
+      written := written || 'FM' || element;
+    END IF;
+    rest := pg_catalog.substr(rest, pg_catalog.length(element) + 1);
+  END LOOP;
+  RETURN written;
+END $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(pg_catalog.to_char(d, oracompat.date_model(model)), '') $$;
+LANGUAGE sql STABLE AS $$
+  SELECT NULLIF(pg_catalog.to_char(d, oracompat.date_model(model, d,
+                current_setting('oracompat.nls_date_language'))), '') $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT oracompat.to_char(d, current_setting('oracompat.nls_date_format')) $$;
+
+-- The language an NLS argument names: 'NLS_DATE_LANGUAGE = SPANISH'.
+CREATE OR REPLACE FUNCTION oracompat.date_language(nls text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF pg_catalog.upper(btrim(split_part(nls, '=', 1))) <> 'NLS_DATE_LANGUAGE' THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END IF;
+  RETURN btrim(btrim(split_part(nls, '=', 2)), '''');
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text, nls text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT NULLIF(pg_catalog.to_char(d, oracompat.date_model(model, d,
+                oracompat.date_language(nls))), '') $$;
 
 -- The decimal and group characters of an NLS_NUMERIC_CHARACTERS setting or argument.
 CREATE OR REPLACE FUNCTION oracompat.numeric_characters(nls text) RETURNS text
