@@ -212,13 +212,60 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT n $$;
 CREATE OR REPLACE FUNCTION oracompat.to_number(s text, model text) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.to_number(NULLIF(s, ''), model) $$;
 
-CREATE OR REPLACE FUNCTION oracompat.to_date(s text, model text) RETURNS timestamp
+-- A date text with the language's names, for the elements the model reads,
+-- in the server's English ones (in lower case); an English name left over is
+-- none of the language's.
+CREATE OR REPLACE FUNCTION oracompat.english_date_text(s text, model text, language text)
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  written text := pg_catalog.upper(s COLLATE "und-x-icu");
+  kinds text[];
+  kind text;
+  names text[];
+  english text;
+  leftover text;
+BEGIN
+  IF s IS NULL OR pg_catalog.upper(btrim(language)) IN ('AMERICAN', 'ENGLISH') THEN
+    RETURN s;
+  END IF;
+  kinds := CASE WHEN pg_catalog.upper(model) LIKE '%MON%' THEN ARRAY['MONTH', 'MON'] ELSE '{}' END
+           || CASE WHEN pg_catalog.upper(model) ~ 'DAY|DY' THEN ARRAY['DAY', 'DY'] ELSE '{}' END;
+  FOREACH kind IN ARRAY kinds LOOP
+    names := oracompat.date_names(language, kind);
+    leftover := '';
+    FOR i IN 1 .. pg_catalog.array_length(names, 1) LOOP
+      -- 2 January 2000 was a Sunday.
+      english := CASE kind WHEN 'MONTH' THEN pg_catalog.to_char(make_date(2000, i, 1), 'FMMONTH')
+                           WHEN 'MON' THEN pg_catalog.to_char(make_date(2000, i, 1), 'MON')
+                           WHEN 'DAY' THEN pg_catalog.to_char(make_date(2000, 1, 1 + i), 'FMDAY')
+                           ELSE pg_catalog.to_char(make_date(2000, 1, 1 + i), 'DY') END;
+      written := pg_catalog.regexp_replace(written, '\m' || names[i] || '\M',
+                                           pg_catalog.lower(english), 'g');
+      leftover := leftover || CASE WHEN i > 1 THEN '|' ELSE '' END || english;
+    END LOOP;
+    IF written ~ ('\m(' || leftover || ')\M') THEN
+      IF kind LIKE 'MON%' THEN
+        RAISE EXCEPTION 'ORA-01843: not a valid month';
+      END IF;
+      RAISE EXCEPTION 'ORA-01846: not a valid day of the week';
+    END IF;
+  END LOOP;
+  RETURN written;
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_date(s text, model text, nls text) RETURNS timestamp
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  RETURN to_timestamp(NULLIF(s, ''), oracompat.date_model(model))::timestamp;
+  RETURN to_timestamp(NULLIF(oracompat.english_date_text(s, model, oracompat.date_language(nls)), ''),
+                      oracompat.date_model(model))::timestamp;
 EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
   RAISE EXCEPTION 'ORA-01861: literal does not match format string';
 END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_date(s text, model text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$
+  SELECT oracompat.to_date(s, model, 'NLS_DATE_LANGUAGE = '
+                                     || current_setting('oracompat.nls_date_language')) $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_date(s text) RETURNS timestamp
 LANGUAGE sql STABLE AS $$

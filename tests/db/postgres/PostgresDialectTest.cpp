@@ -131,6 +131,19 @@ TEST_F(PostgresDialectCases, NamesDaysAndMonthsInTheDateLanguage) {
     EXPECT_EQ(evaluated("TO_CHAR(" + thursday + ", 'DD MON')"), "'03 ABR'");
     EXPECT_EQ(evaluated("TO_CHAR(" + thursday + ")"), "'03-ABR-08'");
     EXPECT_EQ(evaluated(named("DD MON", "AMERICAN")), "'03 APR'");
+    expectEvaluated({
+        {"TO_CHAR(TO_DATE('15-FEV-2026', 'DD-MON-YYYY'), 'YYYY-MM-DD')", "'2026-02-15'"},
+        {"TO_CHAR(TO_DATE('sábado, 1 de março de 2008', 'Day, DD \"de\" Month \"de\" YYYY'),"
+         " 'YYYY-MM-DD')",
+         "'2008-03-01'"},
+        {"TO_CHAR(TO_DATE('15-MAR-2026', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE=AMERICAN'),"
+         " 'YYYY-MM-DD')",
+         "'2026-03-15'"},
+        {"TO_CHAR(TO_DATE('15-DIC-2026', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE = SPANISH'),"
+         " 'YYYY-MM-DD')",
+         "'2026-12-15'"},
+        {"TO_DATE('15-FEB-2026', 'DD-MON-YYYY')", "ORA-01843: not a valid month"},
+    });
 }
 
 // Texts that mean something to PostgreSQL and nothing to Oracle.
