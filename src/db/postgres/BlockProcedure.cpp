@@ -222,7 +222,7 @@ private:
 
     std::string initialValue(const plsql::Declaration& declaration) {
         return variable(declaration.slot) + " := " +
-               (declaration.initial ? expression(*declaration.initial)
+               (declaration.initial ? fitted(declaration.slot, *declaration.initial)
                                     : condition(*declaration.initialCondition)) +
                ";\n";
     }
@@ -285,10 +285,37 @@ private:
         if (type.notNull)
             out += " NOT NULL";
         if (withInitialValue && declaration.initial)
-            out += " := " + expression(*declaration.initial);
+            out += " := " + fitted(declaration.slot, *declaration.initial);
         else if (withInitialValue && declaration.initialCondition)
             out += " := " + condition(*declaration.initialCondition);
         return out + ";\n";
+    }
+
+    // A value as the variable of `slot` takes it: what does not fit is
+    // PL/SQL's ORA-06502, as Oracle raises it, rather than a column's error.
+    std::string fitted(int slot, const Expression& value) {
+        const plsql::VariableType& type = program_.variableTypes[slot];
+        using Base = plsql::VariableType::Base;
+        switch (type.base) {
+            case Base::Number:
+            case Base::Integer: {
+                const int scale = type.base == Base::Integer ? 0 : type.scale;
+                const int precision = type.base == Base::Integer ? 38 : type.precision;
+                return "oracompat.plsql_number(" + expression(value) + ", " +
+                       (precision > 0 ? std::to_string(precision) + ", " + std::to_string(scale)
+                                      : std::string("NULL, NULL")) +
+                       ')';
+            }
+            case Base::Text:
+            case Base::FixedText:
+                if (type.length > 0)
+                    return "oracompat.plsql_text(oracompat.to_char(" + expression(value) + "), " +
+                           std::to_string(type.length) + ')';
+                break;
+            default:
+                break;
+        }
+        return expression(value);
     }
 
     std::string handled(const plsql::Handler& handler) {
@@ -332,6 +359,8 @@ private:
 
     std::string statement(const plsql::Assignment& s) {
         const std::string value = s.isBoolean ? condition(s.condition) : expression(s.value);
+        if (!s.target.isPackageVariable && !s.isBoolean)
+            return variable(s.target.slot) + " := " + fitted(s.target.slot, s.value) + ";\n";
         if (!s.target.isPackageVariable)
             return variable(s.target.slot) + " := " + value + ";\n";
         return "PERFORM oracompat.set_package_variable(" + textLiteral(s.target.packageVariable) +

@@ -496,6 +496,41 @@ BEGIN
   RAISE NOTICE USING MESSAGE = 'package variables undone', ERRCODE = 'OPV02';
 END $$;
 
+-- A value as a PL/SQL variable takes it: what does not fit is ORA-06502, the
+-- condition a VALUE_ERROR handler catches.
+CREATE OR REPLACE FUNCTION oracompat.plsql_text(value text, length integer) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF pg_catalog.length(value) > length THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: character string buffer too small'
+      USING ERRCODE = 'OR502';
+  END IF;
+  RETURN value;
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.plsql_number(value numeric, places integer, scale integer)
+RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  rounded numeric := CASE WHEN places IS NULL THEN value ELSE pg_catalog.round(value, scale) END;
+BEGIN
+  IF places IS NOT NULL AND abs(rounded) >= power(10::numeric, places - scale) THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: number precision too large'
+      USING ERRCODE = 'OR502';
+  END IF;
+  RETURN rounded;
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.plsql_number(value text, places integer, scale integer)
+RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF value IS NOT NULL AND value <> ''
+     AND value !~ '^\s*[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?\s*$' THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: character to number conversion error'
+      USING ERRCODE = 'OR502';
+  END IF;
+  RETURN oracompat.plsql_number(CAST(NULLIF(value, '') AS numeric), places, scale);
+END $$;
+
 CREATE OR REPLACE FUNCTION oracompat.raise_application_error(num numeric, message text)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
