@@ -147,7 +147,7 @@ private:
     // Where the server cannot end a transaction, what the statements being
     // written stand in; null where they can.
     const char* transactionEnds_ = nullptr;
-    // Names that place while it is written.
+    // Names such a place for as long as its statements are written.
     class TransactionEnds {
     public:
         TransactionEnds(const char*& where, const char* place) : where_(where), saved_(where) {
@@ -265,7 +265,8 @@ private:
     }
 
     // A statement that holds others is no subtransaction: its own statements
-    // are. NULL and EXIT cannot fail; COMMIT and ROLLBACK cannot run in one.
+    // are. NULL cannot fail, EXIT guards its own condition; COMMIT and
+    // ROLLBACK cannot run in one.
     static bool undoneAlone(const plsql::Statement& s) {
         return !std::holds_alternative<plsql::IfStatement>(s.node) &&
                !std::holds_alternative<plsql::LoopStatement>(s.node) &&
@@ -358,11 +359,11 @@ private:
     }
 
     std::string statement(const plsql::Assignment& s) {
+        if (!s.target.isPackageVariable) {
+            return variable(s.target.slot) + " := " +
+                   (s.isBoolean ? condition(s.condition) : fitted(s.target.slot, s.value)) + ";\n";
+        }
         const std::string value = s.isBoolean ? condition(s.condition) : expression(s.value);
-        if (!s.target.isPackageVariable && !s.isBoolean)
-            return variable(s.target.slot) + " := " + fitted(s.target.slot, s.value) + ";\n";
-        if (!s.target.isPackageVariable)
-            return variable(s.target.slot) + " := " + value + ";\n";
         return "PERFORM oracompat.set_package_variable(" + textLiteral(s.target.packageVariable) +
                ", CAST(CAST(" + value + " AS " + packageVariableType(s.target.packageVariable) +
                ") AS text));\n";

@@ -341,6 +341,25 @@ TEST_F(PostgresBlocks, CommitAndRollbackInsideABlockAsOracle) {
     });
 }
 
+// Where the server cannot end the transaction (its cursor or subtransaction
+// would go with it), the block is refused before it runs, never failing into
+// a handler that would swallow the refusal.
+TEST_F(PostgresBlocks, RefusesACommitTheServerCannotRun) {
+    const std::string refused = "ORA-03001: unimplemented feature: COMMIT in ";
+    expectOutcomes({
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " FOR r IN (SELECT 1 x FROM dual) LOOP COMMIT; END LOOP;"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         (refused + "a query loop of a block with handlers on PostgreSQL | ").c_str()},
+        {"BEGIN BEGIN RAISE NO_DATA_FOUND; EXCEPTION WHEN NO_DATA_FOUND THEN COMMIT; END;"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         (refused + "a handler of a block inside another block with handlers on PostgreSQL | ")
+             .c_str()},
+    });
+}
+
 TEST_F(PostgresBlocks, RoutinesAndPackageVariablesAsOracle) {
     expectOutcomes({
         {"BEGIN vorna.pkg_bloco.registrar(:id, 'proc'); END;", {Value(4)}, "ok | 4:proc"},
