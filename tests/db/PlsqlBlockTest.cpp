@@ -432,6 +432,10 @@ TEST_F(PlsqlBlockTest, RaisedErrorsCarryOracleTexts) {
          "ORA-06502: PL/SQL: numeric or value error: number precision too large"},
         {"DECLARE v NUMBER; BEGIN v := 'x' || :c; END;",
          "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
+        {"DECLARE v VARCHAR2(2); BEGIN SELECT 'abc' || :c INTO v FROM DUAL; END;",
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small"},
+        {"DECLARE v NUMBER; BEGIN SELECT 'x' || :c INTO v FROM DUAL; END;",
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
         {"DECLARE v NUMBER; BEGIN FOR r IN (SELECT 1 um FROM DUAL) LOOP v := r.dois; END LOOP; "
          "END;",
          "PLS-00302: component 'DOIS' must be declared"},

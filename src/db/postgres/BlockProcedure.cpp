@@ -295,28 +295,32 @@ private:
     // A value as the variable of `slot` takes it: what does not fit is
     // PL/SQL's ORA-06502, as Oracle raises it, rather than a column's error.
     std::string fitted(int slot, const Expression& value) {
+        return isFitted(slot) ? fitted(slot, expression(value)) : expression(value);
+    }
+
+    std::string fitted(int slot, const std::string& value) const {
         const plsql::VariableType& type = program_.variableTypes[slot];
-        using Base = plsql::VariableType::Base;
-        switch (type.base) {
-            case Base::Number:
-            case Base::Integer: {
-                const int scale = type.base == Base::Integer ? 0 : type.scale;
-                const int precision = type.base == Base::Integer ? 38 : type.precision;
-                return "oracompat.plsql_number(" + expression(value) + ", " +
-                       (precision > 0 ? std::to_string(precision) + ", " + std::to_string(scale)
-                                      : std::string("NULL, NULL")) +
-                       ')';
-            }
-            case Base::Text:
-            case Base::FixedText:
-                if (type.length > 0)
-                    return "oracompat.plsql_text(oracompat.to_char(" + expression(value) + "), " +
-                           std::to_string(type.length) + ')';
-                break;
-            default:
-                break;
+        if (type.base == plsql::VariableType::Base::Text ||
+            type.base == plsql::VariableType::Base::FixedText) {
+            return "oracompat.plsql_text(oracompat.to_char(" + value + "), " +
+                   std::to_string(type.length) + ')';
         }
-        return expression(value);
+        const bool integer = type.base == plsql::VariableType::Base::Integer;
+        const int precision = integer ? 38 : type.precision;
+        return "oracompat.plsql_number(" + value + ", " +
+               (precision > 0
+                    ? std::to_string(precision) + ", " + std::to_string(integer ? 0 : type.scale)
+                    : std::string("NULL, NULL")) +
+               ')';
+    }
+
+    // Numbers and texts of a given length are fitted here; the server fits
+    // other values as PL/SQL does.
+    bool isFitted(int slot) const {
+        using Base = plsql::VariableType::Base;
+        const plsql::VariableType& type = program_.variableTypes[slot];
+        return type.base == Base::Number || type.base == Base::Integer ||
+               ((type.base == Base::Text || type.base == Base::FixedText) && type.length > 0);
     }
 
     std::string handled(const plsql::Handler& handler) {
@@ -344,14 +348,28 @@ private:
 
     std::string statement(const plsql::DmlStatement& s) { return sql(s.sql) + ";\n" + countRows(); }
 
+    // A number or a text of a given length comes as text first, so what does
+    // not fit its variable is ORA-06502 as for an assignment.
     std::string statement(const plsql::SelectInto& s) {
         std::string targets;
+        std::string declarations;
+        std::string assignments;
         for (const plsql::Target& target : s.targets) {
             if (target.isPackageVariable)
                 raiseUnsupported("SELECT INTO a package variable on PostgreSQL");
-            targets += (targets.empty() ? "" : ", ") + variable(target.slot);
+            std::string into = variable(target.slot);
+            if (isFitted(target.slot)) {
+                const std::string read = "\"ora$i" + std::to_string(++temporarySerial_) + '"';
+                declarations += "  " + read + " text;\n";
+                assignments += into + " := " + fitted(target.slot, read) + ";\n";
+                into = read;
+            }
+            targets += (targets.empty() ? "" : ", ") + into;
         }
-        return sql(s.sql) + " INTO STRICT " + targets + ";\n" + countRows();
+        const std::string body =
+            sql(s.sql) + " INTO STRICT " + targets + ";\n" + countRows() + assignments;
+        return declarations.empty() ? body
+                                    : "DECLARE\n" + declarations + "BEGIN\n" + body + "END;\n";
     }
 
     static std::string countRows() {

@@ -76,7 +76,9 @@ private:
             " ('VORNA.PKG_BLOCO.V_CANCELANDO', 'numeric', '0', false),"
             " ('VORNA.PKG_BLOCO.V_DATA', 'timestamp', NULL, false);"
             "CREATE TABLE vorna_pcp.bloco_filho (id numeric(10) CONSTRAINT fk_bloco_filho"
-            " REFERENCES vorna_pcp.bloco);");
+            " REFERENCES vorna_pcp.bloco);"
+            "CREATE TABLE vorna_pcp.lote_texto (texto varchar(20), quantidade numeric(5,2));"
+            "INSERT INTO vorna_pcp.lote_texto VALUES ('abc', 12.5);");
         created = true;
     }
 };
@@ -184,6 +186,16 @@ TEST_F(PostgresBlocks, ErrorsAndHandlersAsOracle) {
         {"DECLARE v VARCHAR2(2) := 'abc'; BEGIN NULL; END;",
          {},
          "ORA-06502: PL/SQL: numeric or value error: character string buffer too small | "},
+        {"DECLARE v VARCHAR2(2); BEGIN SELECT texto INTO v FROM vorna_pcp.lote_texto; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small | "},
+        {"DECLARE v NUMBER; BEGIN SELECT texto INTO v FROM vorna_pcp.lote_texto; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error | "},
+        {"DECLARE v NUMBER(2); t VARCHAR2(5); BEGIN SELECT quantidade, 'ab' INTO v, t"
+         " FROM vorna_pcp.lote_texto; INSERT INTO vorna_pcp.bloco (id, texto) VALUES (v, t); END;",
+         {},
+         "ok | 13:ab"},
         {"DECLARE v NUMBER(3); BEGIN v := 1000; END;",
          {},
          "ORA-06502: PL/SQL: numeric or value error: number precision too large | "},
