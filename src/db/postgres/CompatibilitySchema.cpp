@@ -133,10 +133,19 @@ BEGIN
   RETURN written;
 END $$;
 
+-- A model without names, or names in English, does not depend on the date:
+-- for a model written in the statement the server computes it once.
+CREATE OR REPLACE FUNCTION oracompat.date_text(d timestamp, model text, language text)
+RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT NULLIF(pg_catalog.to_char(d,
+    CASE WHEN pg_catalog.upper(model) ~ 'MON|DAY|DY'
+              AND pg_catalog.upper(btrim(language)) NOT IN ('AMERICAN', 'ENGLISH')
+         THEN oracompat.date_model(model, d, language)
+         ELSE oracompat.date_model(model, NULL, 'AMERICAN') END), '') $$;
+
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text) RETURNS text
 LANGUAGE sql STABLE AS $$
-  SELECT NULLIF(pg_catalog.to_char(d, oracompat.date_model(model, d,
-                current_setting('oracompat.nls_date_language'))), '') $$;
+  SELECT oracompat.date_text(d, model, current_setting('oracompat.nls_date_language')) $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
 LANGUAGE sql STABLE AS $$
@@ -152,10 +161,6 @@ BEGIN
   RETURN btrim(btrim(split_part(nls, '=', 2)), '''');
 END $$;
 
-CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text, nls text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$
-  SELECT NULLIF(pg_catalog.to_char(d, oracompat.date_model(model, d,
-                oracompat.date_language(nls))), '') $$;
 
 -- The decimal and group characters of an NLS_NUMERIC_CHARACTERS setting or argument.
 CREATE OR REPLACE FUNCTION oracompat.numeric_characters(nls text) RETURNS text
@@ -252,6 +257,10 @@ BEGIN
   END LOOP;
   RETURN written;
 END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text, nls text) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT oracompat.date_text(d, model, oracompat.date_language(nls)) $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_date(s text, model text, nls text) RETURNS timestamp
 LANGUAGE plpgsql STABLE AS $$
