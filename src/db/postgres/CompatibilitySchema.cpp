@@ -1,6 +1,9 @@
 #include "db/postgres/CompatibilitySchema.h"
 
+#include <array>
 #include <string>
+
+#include "db/sqlite/DateLanguage.h"
 
 namespace db::postgres {
 
@@ -35,38 +38,6 @@ LANGUAGE sql IMMUTABLE AS $$
 -- Oracle's date model as PostgreSQL's to_char reads it.
 CREATE OR REPLACE FUNCTION oracompat.date_model(model text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT replace(replace(model, 'RRRR', 'YYYY'), 'RR', 'YY') $$;
-
--- Month and day names of an NLS date language in capitals, Sunday the first
--- day; the server writes English ones itself.
-CREATE OR REPLACE FUNCTION oracompat.date_names(language text, kind text) RETURNS text[]
-LANGUAGE plpgsql IMMUTABLE AS $$
-BEGIN
-  CASE pg_catalog.upper(btrim(language)) || '/' || kind
-    WHEN 'BRAZILIAN PORTUGUESE/MONTH' THEN
-      RETURN ARRAY['JANEIRO', 'FEVEREIRO', 'MARÇO', 'ABRIL', 'MAIO', 'JUNHO', 'JULHO', 'AGOSTO',
-                   'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'];
-    WHEN 'BRAZILIAN PORTUGUESE/MON' THEN
-      RETURN ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET', 'OUT', 'NOV',
-                   'DEZ'];
-    WHEN 'BRAZILIAN PORTUGUESE/DAY' THEN
-      RETURN ARRAY['DOMINGO', 'SEGUNDA-FEIRA', 'TERÇA-FEIRA', 'QUARTA-FEIRA', 'QUINTA-FEIRA',
-                   'SEXTA-FEIRA', 'SÁBADO'];
-    WHEN 'BRAZILIAN PORTUGUESE/DY' THEN
-      RETURN ARRAY['DOM', 'SEG', 'TER', 'QUA', 'QUI', 'SEX', 'SÁB'];
-    WHEN 'SPANISH/MONTH' THEN
-      RETURN ARRAY['ENERO', 'FEBRERO', 'MARZO', 'ABRIL', 'MAYO', 'JUNIO', 'JULIO', 'AGOSTO',
-                   'SEPTIEMBRE', 'OCTUBRE', 'NOVIEMBRE', 'DICIEMBRE'];
-    WHEN 'SPANISH/MON' THEN
-      RETURN ARRAY['ENE', 'FEB', 'MAR', 'ABR', 'MAY', 'JUN', 'JUL', 'AGO', 'SEP', 'OCT', 'NOV',
-                   'DIC'];
-    WHEN 'SPANISH/DAY' THEN
-      RETURN ARRAY['DOMINGO', 'LUNES', 'MARTES', 'MIÉRCOLES', 'JUEVES', 'VIERNES', 'SÁBADO'];
-    WHEN 'SPANISH/DY' THEN
-      RETURN ARRAY['DOM', 'LUN', 'MAR', 'MIÉ', 'JUE', 'VIE', 'SÁB'];
-    ELSE
-      RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
-  END CASE;
-END $$;
 
 -- A name in the letter case of its element (MON, Mon, mon), as wide as the
 -- language's longest name when padded.
@@ -579,11 +550,47 @@ END $$;
 
 )sql";
 
+// The languages the server names days and months in besides English, which it
+// writes itself.
+constexpr std::string_view kDateLanguages[] = {"BRAZILIAN PORTUGUESE", "SPANISH"};
+
+template <std::size_t N>
+std::string namesArray(const std::array<std::string_view, N>& names) {
+    std::string out = "ARRAY[";
+    for (std::size_t i = 0; i < N; ++i)
+        out += (i > 0 ? ", '" : "'") + std::string(names[i]) + '\'';
+    return out + ']';
+}
+
+std::string namesCase(std::string_view language, std::string_view kind, const std::string& names) {
+    return "    WHEN '" + std::string(language) + '/' + std::string(kind) + "' THEN RETURN " +
+           names + ";\n";
+}
+
+// Month and day names of a date language in capitals, Sunday the first day:
+// the embedded database's own, so both name them alike.
+std::string dateNamesFunction() {
+    std::string out =
+        "CREATE OR REPLACE FUNCTION oracompat.date_names(language text, kind text) "
+        "RETURNS text[]\nLANGUAGE plpgsql IMMUTABLE AS $$\nBEGIN\n"
+        "  CASE pg_catalog.upper(btrim(language)) || '/' || kind\n";
+    for (std::string_view name : kDateLanguages) {
+        const sqlite::DateLanguage& language = sqlite::dateLanguage(name);
+        out += namesCase(name, "MONTH", namesArray(language.months));
+        out += namesCase(name, "MON", namesArray(language.monthAbbreviations));
+        out += namesCase(name, "DAY", namesArray(language.days));
+        out += namesCase(name, "DY", namesArray(language.dayAbbreviations));
+    }
+    return out +
+           "    ELSE RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL "
+           "function';\n  END CASE;\nEND $$;\n";
+}
+
 }  // namespace
 
 // Last, so that a script that failed half-way is installed again.
 std::string compatibilitySchemaScript() {
-    return std::string(kScript) +
+    return std::string(kScript) + dateNamesFunction() +
            "CREATE OR REPLACE FUNCTION oracompat.version() RETURNS integer\n"
            "LANGUAGE sql IMMUTABLE AS $$ SELECT " +
            std::to_string(kCompatibilitySchemaVersion) + " $$;\n";
