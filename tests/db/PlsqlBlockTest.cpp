@@ -329,6 +329,13 @@ TEST_F(PlsqlBlockTest, WhatFailsOutsideAStatementKeepsTheBlocksEarlierWork) {
          " EXCEPTION WHEN NO_DATA_FOUND THEN INSERT INTO LOTE (ID, CAIXA) VALUES (2, 'h'); COMMIT;"
          "   INSERT INTO LOTE (ID, CAIXA) VALUES (3, 'c'); RAISE; END;",
          "ORA-01403: no data found 1:a 2:h"},
+        {"BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (1, 'a'); INSERT INTO LOTE (ID, CAIXA) VALUES "
+         "(2, 'b'); FOR r IN (SELECT ID FROM LOTE ORDER BY ID) LOOP"
+         "   BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (r.ID, 'dup');"
+         "   EXCEPTION WHEN DUP_VAL_ON_INDEX THEN INSERT INTO LOTE (ID, CAIXA) VALUES (r.ID + 10, "
+         "'h');"
+         "   END; END LOOP; EXCEPTION WHEN OTHERS THEN NULL; END;",
+         "ok 1:a 2:b 11:h 12:h"},
     };
     for (const auto& [block, oracle] : cases)
         EXPECT_EQ(outcome(block), oracle) << block;

@@ -313,6 +313,16 @@ TEST_F(PostgresBlocks, WhatFailsOutsideAStatementKeepsTheBlocksEarlierWork) {
          "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'h'); END;",
          {},
          "ok | 1:a,2:b,3:h,11:l,12:l"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " FOR r IN (SELECT id FROM vorna_pcp.bloco ORDER BY id) LOOP"
+         "   BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (r.id, 'dup');"
+         "   EXCEPTION WHEN DUP_VAL_ON_INDEX THEN"
+         "     INSERT INTO vorna_pcp.bloco (id, texto) VALUES (r.id + 10, 'h'); END;"
+         " END LOOP;"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         "ok | 1:a,2:b,11:h,12:h"},
     });
 }
 
