@@ -182,7 +182,7 @@ private:
 
     // ---- blocks and statements ---------------------------------------------
 
-    // A block with handlers has no EXCEPTION part of its own: what can fail in
+    // A block with handlers has no EXCEPTION section of its own: what can fail in
     // it (a statement, a condition, a loop's query or bounds, a declaration's
     // initial value) is caught where it stands, so a handler finds the block's
     // earlier work kept and COMMIT runs outside any subtransaction, as in
