@@ -105,14 +105,17 @@ BEGIN
 END $$;
 
 -- A model without names, or names in English, does not depend on the date:
--- for a model written in the statement the server computes it once.
+-- for a model written in the statement the server computes it once. One
+-- without FM either (the session's format, mostly) needs no rewriting.
 CREATE OR REPLACE FUNCTION oracompat.date_text(d timestamp, model text, language text)
 RETURNS text LANGUAGE sql STABLE AS $$
   SELECT NULLIF(pg_catalog.to_char(d,
     CASE WHEN pg_catalog.upper(model) ~ 'MON|DAY|DY'
               AND pg_catalog.upper(btrim(language)) NOT IN ('AMERICAN', 'ENGLISH')
          THEN oracompat.date_model(model, d, language)
-         ELSE oracompat.date_model(model, NULL, 'AMERICAN') END), '') $$;
+         WHEN pg_catalog.upper(model) LIKE '%FM%'
+         THEN oracompat.date_model(model, NULL, 'AMERICAN')
+         ELSE oracompat.date_model(model) END), '') $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text) RETURNS text
 LANGUAGE sql STABLE AS $$
