@@ -75,7 +75,8 @@ ON CONFLICT (routine) DO NOTHING;
 -- The plant's sessions read and write dates and numbers the Brazilian way.
 CREATE OR REPLACE PROCEDURE vorna.set_nls_parameters() LANGUAGE sql AS $$
   SELECT set_config('oracompat.nls_date_format', 'DD/MM/YYYY', false),
-         set_config('oracompat.nls_numeric_characters', ',.', false) $$;
+         set_config('oracompat.nls_numeric_characters', ',.', false),
+         set_config('oracompat.nls_date_language', 'BRAZILIAN PORTUGUESE', false) $$;
 
 CREATE OR REPLACE FUNCTION vorna."pkg_vorna.get_empresa"() RETURNS numeric
 LANGUAGE sql STABLE AS $$

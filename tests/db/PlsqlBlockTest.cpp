@@ -284,6 +284,63 @@ TEST_F(PlsqlBlockTest, HandlersSeeSqlcodeAndSqlerrmAndKeepEarlierChanges) {
     EXPECT_EQ(count("LOTE"), 1) << "the handled block keeps the statements before the failure";
 }
 
+// What fails outside a statement (a condition, a loop's query or bounds, an
+// inner block's declaration) is handled as a failed statement is: the block's
+// earlier work stays. A handled block's own declaration fails to its caller,
+// and COMMIT inside a block with handlers keeps what came before.
+TEST_F(PlsqlBlockTest, WhatFailsOutsideAStatementKeepsTheBlocksEarlierWork) {
+    const auto outcome = [this](const std::string& block) {
+        std::string result = "ok";
+        try {
+            run(block);
+        } catch (const DatabaseError& e) {
+            result = e.what();
+        }
+        for (const auto& row : run("SELECT ID, CAIXA FROM LOTE ORDER BY ID").rows)
+            result += " " + row[0].asString() + ":" + row[1].asString();
+        run("DELETE FROM LOTE");
+        return result;
+    };
+    const std::string before = "BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (1, 'a'); ";
+    const std::string handler =
+        "EXCEPTION WHEN ZERO_DIVIDE THEN INSERT INTO LOTE (ID, CAIXA) VALUES (2, 'h'); END;";
+    const std::string failing[] = {
+        "IF 1 / 0 = 1 THEN NULL; END IF; ",
+        "IF 1 = 2 THEN NULL; ELSIF 1 / 0 = 1 THEN NULL; ELSE NULL; END IF; ",
+        "FOR r IN (SELECT 1 / 0 x FROM dual) LOOP NULL; END LOOP; ",
+        "FOR i IN 1 .. 1 / 0 LOOP NULL; END LOOP; ",
+        "WHILE 1 / 0 = 1 LOOP NULL; END LOOP; ",
+        "LOOP EXIT WHEN 1 / 0 = 1; END LOOP; ",
+        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; END; ",
+        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
+        " INSERT INTO LOTE (ID, CAIXA) VALUES (3, 'inner'); END; ",
+    };
+    for (const std::string& part : failing)
+        EXPECT_EQ(outcome(before + part + handler), "ok 1:a 2:h") << part;
+    const std::pair<const char*, const char*> cases[] = {
+        {"DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
+         " INSERT INTO LOTE (ID, CAIXA) VALUES (3, 'own'); END;",
+         "ORA-01476: divisor is equal to zero"},
+        {"BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (1, 'a'); COMMIT;"
+         " INSERT INTO LOTE (ID, CAIXA) VALUES (1, 'b');"
+         " EXCEPTION WHEN DUP_VAL_ON_INDEX THEN INSERT INTO LOTE (ID, CAIXA) VALUES (2, 'h'); END;",
+         "ok 1:a 2:h"},
+        {"BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (1, 'a'); RAISE NO_DATA_FOUND;"
+         " EXCEPTION WHEN NO_DATA_FOUND THEN INSERT INTO LOTE (ID, CAIXA) VALUES (2, 'h'); COMMIT;"
+         "   INSERT INTO LOTE (ID, CAIXA) VALUES (3, 'c'); RAISE; END;",
+         "ORA-01403: no data found 1:a 2:h"},
+        {"BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (1, 'a'); INSERT INTO LOTE (ID, CAIXA) VALUES "
+         "(2, 'b'); FOR r IN (SELECT ID FROM LOTE ORDER BY ID) LOOP"
+         "   BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (r.ID, 'dup');"
+         "   EXCEPTION WHEN DUP_VAL_ON_INDEX THEN INSERT INTO LOTE (ID, CAIXA) VALUES (r.ID + 10, "
+         "'h');"
+         "   END; END LOOP; EXCEPTION WHEN OTHERS THEN NULL; END;",
+         "ok 1:a 2:b 11:h 12:h"},
+    };
+    for (const auto& [block, oracle] : cases)
+        EXPECT_EQ(outcome(block), oracle) << block;
+}
+
 TEST_F(PlsqlBlockTest, ForLoopRecordFieldsReachSqlAndRoutines) {
     run("INSERT INTO LOTE (ID, CAIXA, PESO) VALUES (1, 'A', 2)");
     run("INSERT INTO LOTE (ID, CAIXA, PESO) VALUES (2, 'B', 3)");
@@ -381,6 +438,10 @@ TEST_F(PlsqlBlockTest, RaisedErrorsCarryOracleTexts) {
         {"DECLARE v NUMBER(3); BEGIN v := 1000; END;",
          "ORA-06502: PL/SQL: numeric or value error: number precision too large"},
         {"DECLARE v NUMBER; BEGIN v := 'x' || :c; END;",
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
+        {"DECLARE v VARCHAR2(2); BEGIN SELECT 'abc' || :c INTO v FROM DUAL; END;",
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small"},
+        {"DECLARE v NUMBER; BEGIN SELECT 'x' || :c INTO v FROM DUAL; END;",
          "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
         {"DECLARE v NUMBER; BEGIN FOR r IN (SELECT 1 um FROM DUAL) LOOP v := r.dois; END LOOP; "
          "END;",

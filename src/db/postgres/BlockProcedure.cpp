@@ -1,5 +1,6 @@
 #include "db/postgres/BlockProcedure.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <variant>
@@ -142,6 +143,24 @@ private:
     };
     std::vector<HandledBlock> handling_;
     int handledSerial_ = 0;
+    int temporarySerial_ = 0;
+    // Where the server cannot end a transaction, what the statements being
+    // written stand in; null where they can.
+    const char* transactionEnds_ = nullptr;
+    // Names such a place for as long as its statements are written.
+    class TransactionEnds {
+    public:
+        TransactionEnds(const char*& where, const char* place) : where_(where), saved_(where) {
+            where_ = place;
+        }
+        ~TransactionEnds() { where_ = saved_; }
+        TransactionEnds(const TransactionEnds&) = delete;
+        TransactionEnds& operator=(const TransactionEnds&) = delete;
+
+    private:
+        const char*& where_;
+        const char* saved_;
+    };
 
 public:
     // The names come from statements written after the declarations: a first
@@ -163,55 +182,91 @@ private:
 
     // ---- blocks and statements ---------------------------------------------
 
-    // The block's own handlers still catch what fails outside its statements
-    // (a loop's query, a condition), undoing the whole block there.
+    // A block with handlers has no EXCEPTION section of its own: what can fail in
+    // it (a statement, a condition, a loop's query or bounds, a declaration's
+    // initial value) is caught where it stands, so a handler finds the block's
+    // earlier work kept and COMMIT runs outside any subtransaction, as in
+    // Oracle. A declaration of the handled block itself fails to the blocks
+    // around it, as Oracle's does.
     std::string block(const plsql::BlockNode& node) {
+        std::string declarations;
+        std::string initialValues;
+        for (const plsql::Declaration& declaration : node.declarations) {
+            if (initializedApart(declaration)) {
+                declarations += declare(declaration, false);
+                initialValues += guarded(initialValue(declaration));
+            } else {
+                declarations += declare(declaration, true);
+            }
+        }
         std::string out;
         if (!node.handlers.empty()) {
             handling_.push_back({&node, "\"ora$b" + std::to_string(++handledSerial_) + '"'});
             out += "<<" + handling_.back().label + ">>\n";
         }
-        if (!node.declarations.empty()) {
-            out += "DECLARE\n";
-            for (const plsql::Declaration& declaration : node.declarations)
-                out += declare(declaration);
-        }
-        out += "BEGIN\n" + statements(node.body);
-        if (!node.handlers.empty()) {
+        if (!declarations.empty())
+            out += "DECLARE\n" + declarations;
+        out += "BEGIN\n" + initialValues + statements(node.body);
+        if (!node.handlers.empty())
             handling_.pop_back();
-            out += "EXCEPTION\n" + handlers(node, "");
-        }
         return out + "END;\n";
     }
 
-    // Handler bodies run in the blocks around the handled one; a handler
-    // that ends its block early says how.
-    std::string handlers(const plsql::BlockNode& node, const std::string& ending) {
+    // PL/pgSQL takes no later assignment to a constant nor a NOT NULL
+    // variable without its initial value: those keep theirs in place.
+    bool initializedApart(const plsql::Declaration& declaration) const {
+        const plsql::VariableType& type = program_.variableTypes[declaration.slot];
+        return !handling_.empty() && (declaration.initial || declaration.initialCondition) &&
+               !type.constant && !type.notNull;
+    }
+
+    std::string initialValue(const plsql::Declaration& declaration) {
+        return variable(declaration.slot) + " := " +
+               (declaration.initial ? fitted(declaration.slot, *declaration.initial)
+                                    : condition(*declaration.initialCondition)) +
+               ";\n";
+    }
+
+    // Handler bodies run in the blocks around the handled one, and end it;
+    // one inside another handled block runs in that block's subtransaction.
+    std::string handlers(const HandledBlock& around) {
         std::string out;
-        for (const plsql::Handler& handler : node.handlers)
+        const TransactionEnds ends(transactionEnds_, handling_.empty()
+                                                         ? transactionEnds_
+                                                         : "a handler of a block inside another "
+                                                           "block with handlers");
+        for (const plsql::Handler& handler : around.node->handlers)
             out += "WHEN " + handled(handler) + " THEN\n" + std::string(kUndone) +
-                   statements(handler.body) + ending;
+                   statements(handler.body) + "EXIT " + around.label + ";\n";
         return out;
     }
 
     // Oracle undoes only the statement that failed before a handler takes
-    // over: in a handled block each statement is a subtransaction of its own,
+    // over: in a handled block what can fail is a subtransaction of its own,
     // caught by every handled block around it, innermost first, whose handler
     // then leaves its block.
-    std::string statementLevel(std::string written) {
+    std::string guarded(std::string written) {
         const std::vector<HandledBlock> around = handling_;
         for (size_t level = around.size(); level-- > 0;) {
             handling_.resize(level);
-            written = "BEGIN\n" + written + "EXCEPTION\n" +
-                      handlers(*around[level].node, "EXIT " + around[level].label + ";\n") +
-                      "END;\n";
+            written = "BEGIN\n" + written + "EXCEPTION\n" + handlers(around[level]) + "END;\n";
         }
         handling_ = around;
         return written;
     }
 
+    // A condition of a handled block, computed apart so that its failure is
+    // caught; `use` reads the result under `name`.
+    std::string guardedCondition(const Condition& c,
+                                 const std::function<std::string(const std::string&)>& use) {
+        const std::string name = "\"ora$c" + std::to_string(++temporarySerial_) + '"';
+        return "DECLARE " + name + " boolean;\nBEGIN\n" +
+               guarded(name + " := " + condition(c) + ";\n") + use(name) + "END;\n";
+    }
+
     // A statement that holds others is no subtransaction: its own statements
-    // are. NULL and EXIT cannot fail; COMMIT and ROLLBACK cannot run in one.
+    // are. NULL cannot fail, EXIT guards its own condition; COMMIT and
+    // ROLLBACK cannot run in one.
     static bool undoneAlone(const plsql::Statement& s) {
         return !std::holds_alternative<plsql::IfStatement>(s.node) &&
                !std::holds_alternative<plsql::LoopStatement>(s.node) &&
@@ -224,17 +279,48 @@ private:
                !std::holds_alternative<plsql::RollbackStatement>(s.node);
     }
 
-    std::string declare(const plsql::Declaration& declaration) {
+    std::string declare(const plsql::Declaration& declaration, bool withInitialValue) {
         const plsql::VariableType& type = program_.variableTypes[declaration.slot];
         std::string out = "  " + variable(declaration.slot) + (type.constant ? " CONSTANT " : " ");
         out += variableType(type);
         if (type.notNull)
             out += " NOT NULL";
-        if (declaration.initial)
-            out += " := " + expression(*declaration.initial);
-        else if (declaration.initialCondition)
+        if (withInitialValue && declaration.initial)
+            out += " := " + fitted(declaration.slot, *declaration.initial);
+        else if (withInitialValue && declaration.initialCondition)
             out += " := " + condition(*declaration.initialCondition);
         return out + ";\n";
+    }
+
+    // A value as the variable of `slot` takes it: what does not fit is
+    // PL/SQL's ORA-06502, as Oracle raises it, rather than a column's error.
+    std::string fitted(int slot, const Expression& value) {
+        return isFitted(slot) ? fitted(slot, expression(value)) : expression(value);
+    }
+
+    std::string fitted(int slot, const std::string& value) const {
+        const plsql::VariableType& type = program_.variableTypes[slot];
+        if (type.base == plsql::VariableType::Base::Text ||
+            type.base == plsql::VariableType::Base::FixedText) {
+            return "oracompat.plsql_text(oracompat.to_char(" + value + "), " +
+                   std::to_string(type.length) + ')';
+        }
+        const bool integer = type.base == plsql::VariableType::Base::Integer;
+        const int precision = integer ? 38 : type.precision;
+        return "oracompat.plsql_number(" + value + ", " +
+               (precision > 0
+                    ? std::to_string(precision) + ", " + std::to_string(integer ? 0 : type.scale)
+                    : std::string("NULL, NULL")) +
+               ')';
+    }
+
+    // Numbers and texts of a given length are fitted here; the server fits
+    // other values as PL/SQL does.
+    bool isFitted(int slot) const {
+        using Base = plsql::VariableType::Base;
+        const plsql::VariableType& type = program_.variableTypes[slot];
+        return type.base == Base::Number || type.base == Base::Integer ||
+               ((type.base == Base::Text || type.base == Base::FixedText) && type.length > 0);
     }
 
     std::string handled(const plsql::Handler& handler) {
@@ -253,8 +339,7 @@ private:
         for (const plsql::Statement& s : list) {
             std::string written =
                 std::visit([this](const auto& node) { return statement(node); }, s.node);
-            out +=
-                handling_.empty() || !undoneAlone(s) ? written : statementLevel(std::move(written));
+            out += handling_.empty() || !undoneAlone(s) ? written : guarded(std::move(written));
         }
         return out;
     }
@@ -263,14 +348,28 @@ private:
 
     std::string statement(const plsql::DmlStatement& s) { return sql(s.sql) + ";\n" + countRows(); }
 
+    // A number or a text of a given length comes as text first, so what does
+    // not fit its variable is ORA-06502 as for an assignment.
     std::string statement(const plsql::SelectInto& s) {
         std::string targets;
+        std::string declarations;
+        std::string assignments;
         for (const plsql::Target& target : s.targets) {
             if (target.isPackageVariable)
                 raiseUnsupported("SELECT INTO a package variable on PostgreSQL");
-            targets += (targets.empty() ? "" : ", ") + variable(target.slot);
+            std::string into = variable(target.slot);
+            if (isFitted(target.slot)) {
+                const std::string read = "\"ora$i" + std::to_string(++temporarySerial_) + '"';
+                declarations += "  " + read + " text;\n";
+                assignments += into + " := " + fitted(target.slot, read) + ";\n";
+                into = read;
+            }
+            targets += (targets.empty() ? "" : ", ") + into;
         }
-        return sql(s.sql) + " INTO STRICT " + targets + ";\n" + countRows();
+        const std::string body =
+            sql(s.sql) + " INTO STRICT " + targets + ";\n" + countRows() + assignments;
+        return declarations.empty() ? body
+                                    : "DECLARE\n" + declarations + "BEGIN\n" + body + "END;\n";
     }
 
     static std::string countRows() {
@@ -278,9 +377,11 @@ private:
     }
 
     std::string statement(const plsql::Assignment& s) {
+        if (!s.target.isPackageVariable) {
+            return variable(s.target.slot) + " := " +
+                   (s.isBoolean ? condition(s.condition) : fitted(s.target.slot, s.value)) + ";\n";
+        }
         const std::string value = s.isBoolean ? condition(s.condition) : expression(s.value);
-        if (!s.target.isPackageVariable)
-            return variable(s.target.slot) + " := " + value + ";\n";
         return "PERFORM oracompat.set_package_variable(" + textLiteral(s.target.packageVariable) +
                ", CAST(CAST(" + value + " AS " + packageVariableType(s.target.packageVariable) +
                ") AS text));\n";
@@ -318,6 +419,8 @@ private:
     }
 
     std::string statement(const plsql::IfStatement& s) {
+        if (!handling_.empty())
+            return guardedIf(s, 0);
         std::string out;
         for (size_t i = 0; i < s.branches.size(); ++i) {
             out += (i == 0 ? "IF " : "ELSIF ") + condition(s.branches[i].condition) + " THEN\n";
@@ -328,34 +431,89 @@ private:
         return out + "END IF;\n";
     }
 
+    // Each ELSIF's condition is computed only when the branches before it
+    // were not taken, as Oracle computes it.
+    std::string guardedIf(const plsql::IfStatement& s, size_t branch) {
+        if (branch == s.branches.size())
+            return statements(s.otherwise);
+        return guardedCondition(s.branches[branch].condition, [&](const std::string& name) {
+            return "IF " + name + " THEN\n" + statements(s.branches[branch].body) + "ELSE\n" +
+                   guardedIf(s, branch + 1) + "END IF;\n";
+        });
+    }
+
     std::string statement(const plsql::LoopStatement& s) {
+        if (s.whileCondition && !handling_.empty()) {
+            const std::string test =
+                guardedCondition(*s.whileCondition, [](const std::string& name) {
+                    return "IF NOT coalesce(" + name + ", FALSE) THEN\nEXIT;\nEND IF;\n";
+                });
+            return "LOOP\n" + test + statements(s.body) + "END LOOP;\n";
+        }
         std::string out = s.whileCondition ? "WHILE " + condition(*s.whileCondition) + ' ' : "";
         return out + "LOOP\n" + statements(s.body) + "END LOOP;\n";
     }
 
-    // The record lives only in its loop, as Oracle's does.
+    // The record lives only in its loop, as Oracle's does. In a handled block
+    // the rows come through a cursor, so that a failing fetch is caught; a
+    // COMMIT would close that cursor.
     std::string statement(const plsql::QueryLoop& s) {
         const std::string name = record(s.record);
-        return "DECLARE " + name + " record;\nBEGIN\nFOR " + name + " IN " + sql(s.query) +
-               " LOOP\n" + statements(s.body) + "END LOOP;\nEND;\n";
+        if (handling_.empty()) {
+            return "DECLARE " + name + " record;\nBEGIN\nFOR " + name + " IN " + sql(s.query) +
+                   " LOOP\n" + statements(s.body) + "END LOOP;\nEND;\n";
+        }
+        const std::string cursor = "\"ora$q" + std::to_string(++temporarySerial_) + '"';
+        const std::string open = guarded("OPEN " + cursor + " FOR " + sql(s.query) + ";\n");
+        const std::string fetch = guarded("FETCH " + cursor + " INTO " + name + ";\n");
+        const TransactionEnds ends(transactionEnds_, "a query loop of a block with handlers");
+        return "DECLARE " + name + " record;\n" + cursor + " refcursor;\nBEGIN\n" + open +
+               "LOOP\n" + fetch + "EXIT WHEN NOT FOUND;\n" + statements(s.body) +
+               "END LOOP;\nCLOSE " + cursor + ";\nEND;\n";
     }
 
     // Oracle rounds the bounds; PostgreSQL's REVERSE takes the high bound first.
     std::string statement(const plsql::RangeLoop& s) {
-        const std::string low = "CAST(round(" + expression(s.low) + ") AS integer)";
-        const std::string high = "CAST(round(" + expression(s.high) + ") AS integer)";
-        std::string out = "FOR " + variable(s.counter) + " IN ";
+        std::string low = "CAST(round(" + expression(s.low) + ") AS integer)";
+        std::string high = "CAST(round(" + expression(s.high) + ") AS integer)";
+        std::string bounds;
+        if (!handling_.empty()) {
+            const std::string serial = std::to_string(++temporarySerial_);
+            bounds = "DECLARE \"ora$low" + serial + "\" integer;\n\"ora$high" + serial +
+                     "\" integer;\nBEGIN\n" +
+                     guarded("\"ora$low" + serial + "\" := " + low + ";\n\"ora$high" + serial +
+                             "\" := " + high + ";\n");
+            low = "\"ora$low" + serial + '"';
+            high = "\"ora$high" + serial + '"';
+        }
+        std::string out = bounds + "FOR " + variable(s.counter) + " IN ";
         out += s.reverse ? "REVERSE " + high + " .. " + low : low + " .. " + high;
-        return out + " LOOP\n" + statements(s.body) + "END LOOP;\n";
+        out += " LOOP\n" + statements(s.body) + "END LOOP;\n";
+        return bounds.empty() ? out : out + "END;\n";
     }
 
     std::string statement(const plsql::ExitStatement& s) {
+        if (s.when && !handling_.empty()) {
+            return guardedCondition(*s.when, [](const std::string& name) {
+                return "IF " + name + " THEN\nEXIT;\nEND IF;\n";
+            });
+        }
         return s.when ? "EXIT WHEN " + condition(*s.when) + ";\n" : "EXIT;\n";
     }
 
-    std::string statement(const plsql::CommitStatement&) { return "COMMIT;\n"; }
+    std::string statement(const plsql::CommitStatement&) {
+        refuseTransactionEnd("COMMIT");
+        return "COMMIT;\n";
+    }
+
     std::string statement(const plsql::RollbackStatement&) {
+        refuseTransactionEnd("ROLLBACK");
         return "ROLLBACK;\n" + std::string(kUndone);
+    }
+
+    void refuseTransactionEnd(const std::string& command) const {
+        if (transactionEnds_ != nullptr)
+            raiseUnsupported(command + " in " + transactionEnds_ + " on PostgreSQL");
     }
 
     std::string statement(const plsql::RaiseStatement& s) {

@@ -1,6 +1,9 @@
 #include "db/postgres/CompatibilitySchema.h"
 
+#include <array>
 #include <string>
+
+#include "db/sqlite/DateLanguage.h"
 
 namespace db::postgres {
 
@@ -36,12 +39,102 @@ LANGUAGE sql IMMUTABLE AS $$
 CREATE OR REPLACE FUNCTION oracompat.date_model(model text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT replace(replace(model, 'RRRR', 'YYYY'), 'RR', 'YY') $$;
 
-CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
-LANGUAGE sql STABLE AS $$
-  SELECT pg_catalog.to_char(d, oracompat.date_model(current_setting('oracompat.nls_date_format'))) $$;
+-- A name in the letter case of its element (MON, Mon, mon), as wide as the
+-- language's longest name when padded.
+CREATE OR REPLACE FUNCTION oracompat.date_name(names text[], pick integer, element text,
+                                               padded boolean) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  named text := names[pick];
+  widest integer := (SELECT max(pg_catalog.length(n)) FROM unnest(names) AS n);
+BEGIN
+  IF pg_catalog.substr(element, 1, 1) ~ '[a-z]' THEN
+    named := pg_catalog.lower(named COLLATE "und-x-icu");
+  ELSIF pg_catalog.substr(element, 2, 1) ~ '[a-z]' THEN
+    named := pg_catalog.initcap(named COLLATE "und-x-icu");
+  END IF;
+  RETURN CASE WHEN padded THEN pg_catalog.rpad(named, widest) ELSE named END;
+END $$;
+
+-- The model as the server's to_char takes it for `d`: names of a language
+-- other than English quoted in place of MONTH, MON, DAY and DY, so they are
+-- written as they are, and FM as Oracle reads it, turning padding off for
+-- every later element and on again (the server's FM changes one element).
+CREATE OR REPLACE FUNCTION oracompat.date_model(model text, d timestamp, language text)
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  english boolean := pg_catalog.upper(btrim(language)) IN ('AMERICAN', 'ENGLISH');
+  rest text := oracompat.date_model(model);
+  written text := '';
+  element text;
+  kind text;
+  padded boolean := true;
+  closing integer;
+BEGIN
+  IF NOT english THEN
+    PERFORM oracompat.date_names(language, 'MON');
+  END IF;
+  WHILE rest <> '' LOOP
+    kind := pg_catalog.substring(pg_catalog.upper(rest),
+      '^(MONTH|MON|MM|MI|DAY|DDD|DD|DY|D|HH24|HH12|HH|SSSSS|SS|YYYY|YYY|YY|Y|IYYY|IW|WW|W|J|Q|CC'
+      '|FM|A\.M\.|P\.M\.|AM|PM)');
+    element := pg_catalog.substr(rest, 1, pg_catalog.length(kind));
+    IF pg_catalog.substr(rest, 1, 1) = '"' THEN
+      closing := position('"' IN pg_catalog.substr(rest, 2));
+      element := CASE WHEN closing = 0 THEN rest ELSE pg_catalog.substr(rest, 1, closing + 1) END;
+      written := written || element;
+    ELSIF kind IS NULL THEN
+      element := pg_catalog.substr(rest, 1, 1);
+      written := written || element;
+    ELSIF kind = 'FM' THEN
+      padded := NOT padded;
+    ELSIF kind IN ('MONTH', 'MON') AND NOT english THEN
+      written := written || '"' || oracompat.date_name(oracompat.date_names(language, kind),
+        CAST(EXTRACT(MONTH FROM d) AS integer), element, padded AND kind = 'MONTH') || '"';
+    ELSIF kind IN ('DAY', 'DY') AND NOT english THEN
+      written := written || '"' || oracompat.date_name(oracompat.date_names(language, kind),
+        CAST(EXTRACT(DOW FROM d) AS integer) + 1, element, padded AND kind = 'DAY') || '"';
+    ELSIF padded OR kind IN ('A.M.', 'P.M.', 'AM', 'PM') THEN
+      written := written || element;
+    ELSE
+      written := written || 'FM' || element;
+    END IF;
+    rest := pg_catalog.substr(rest, pg_catalog.length(element) + 1);
+  END LOOP;
+  RETURN written;
+END $$;
+
+-- A model without names, or names in English, does not depend on the date:
+-- for a model written in the statement the server computes it once. One
+-- without FM either (the session's format, mostly) needs no rewriting.
+CREATE OR REPLACE FUNCTION oracompat.date_text(d timestamp, model text, language text)
+RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT NULLIF(pg_catalog.to_char(d,
+    CASE WHEN pg_catalog.upper(model) ~ 'MON|DAY|DY'
+              AND pg_catalog.upper(btrim(language)) NOT IN ('AMERICAN', 'ENGLISH')
+         THEN oracompat.date_model(model, d, language)
+         WHEN pg_catalog.upper(model) LIKE '%FM%'
+         THEN oracompat.date_model(model, NULL, 'AMERICAN')
+         ELSE oracompat.date_model(model) END), '') $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text) RETURNS text
-LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(pg_catalog.to_char(d, oracompat.date_model(model)), '') $$;
+LANGUAGE sql STABLE AS $$
+  SELECT oracompat.date_text(d, model, current_setting('oracompat.nls_date_language')) $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT oracompat.to_char(d, current_setting('oracompat.nls_date_format')) $$;
+
+-- The language an NLS argument names: 'NLS_DATE_LANGUAGE = SPANISH'.
+CREATE OR REPLACE FUNCTION oracompat.date_language(nls text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF pg_catalog.upper(btrim(split_part(nls, '=', 1))) <> 'NLS_DATE_LANGUAGE' THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END IF;
+  RETURN btrim(btrim(split_part(nls, '=', 2)), '''');
+END $$;
+
 
 -- The decimal and group characters of an NLS_NUMERIC_CHARACTERS setting or argument.
 CREATE OR REPLACE FUNCTION oracompat.numeric_characters(nls text) RETURNS text
@@ -98,13 +191,64 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT n $$;
 CREATE OR REPLACE FUNCTION oracompat.to_number(s text, model text) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.to_number(NULLIF(s, ''), model) $$;
 
-CREATE OR REPLACE FUNCTION oracompat.to_date(s text, model text) RETURNS timestamp
+-- A date text with the language's names, for the elements the model reads,
+-- in the server's English ones (in lower case); an English name left over is
+-- none of the language's.
+CREATE OR REPLACE FUNCTION oracompat.english_date_text(s text, model text, language text)
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  written text := pg_catalog.upper(s COLLATE "und-x-icu");
+  kinds text[];
+  kind text;
+  names text[];
+  english text;
+  leftover text;
+BEGIN
+  IF s IS NULL OR pg_catalog.upper(btrim(language)) IN ('AMERICAN', 'ENGLISH') THEN
+    RETURN s;
+  END IF;
+  kinds := CASE WHEN pg_catalog.upper(model) LIKE '%MON%' THEN ARRAY['MONTH', 'MON'] ELSE '{}' END
+           || CASE WHEN pg_catalog.upper(model) ~ 'DAY|DY' THEN ARRAY['DAY', 'DY'] ELSE '{}' END;
+  FOREACH kind IN ARRAY kinds LOOP
+    names := oracompat.date_names(language, kind);
+    leftover := '';
+    FOR i IN 1 .. pg_catalog.array_length(names, 1) LOOP
+      -- 2 January 2000 was a Sunday.
+      english := CASE kind WHEN 'MONTH' THEN pg_catalog.to_char(make_date(2000, i, 1), 'FMMONTH')
+                           WHEN 'MON' THEN pg_catalog.to_char(make_date(2000, i, 1), 'MON')
+                           WHEN 'DAY' THEN pg_catalog.to_char(make_date(2000, 1, 1 + i), 'FMDAY')
+                           ELSE pg_catalog.to_char(make_date(2000, 1, 1 + i), 'DY') END;
+      written := pg_catalog.regexp_replace(written, '\m' || names[i] || '\M',
+                                           pg_catalog.lower(english), 'g');
+      leftover := leftover || CASE WHEN i > 1 THEN '|' ELSE '' END || english;
+    END LOOP;
+    IF written ~ ('\m(' || leftover || ')\M') THEN
+      IF kind LIKE 'MON%' THEN
+        RAISE EXCEPTION 'ORA-01843: not a valid month';
+      END IF;
+      RAISE EXCEPTION 'ORA-01846: not a valid day of the week';
+    END IF;
+  END LOOP;
+  RETURN written;
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, model text, nls text) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT oracompat.date_text(d, model, oracompat.date_language(nls)) $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_date(s text, model text, nls text) RETURNS timestamp
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  RETURN to_timestamp(NULLIF(s, ''), oracompat.date_model(model))::timestamp;
+  RETURN to_timestamp(NULLIF(oracompat.english_date_text(s, model, oracompat.date_language(nls)), ''),
+                      oracompat.date_model(model))::timestamp;
 EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
   RAISE EXCEPTION 'ORA-01861: literal does not match format string';
 END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_date(s text, model text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$
+  SELECT oracompat.to_date(s, model, 'NLS_DATE_LANGUAGE = '
+                                     || current_setting('oracompat.nls_date_language')) $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_date(s text) RETURNS timestamp
 LANGUAGE sql STABLE AS $$
@@ -112,6 +256,20 @@ LANGUAGE sql STABLE AS $$
 
 CREATE OR REPLACE FUNCTION oracompat.to_date(d timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $$ SELECT d $$;
+
+-- The sequence NEXTVAL and CURRVAL name; anything else is Oracle's ORA-02289,
+-- whatever language the server writes its own messages in.
+CREATE OR REPLACE FUNCTION oracompat.sequence(name text) RETURNS regclass
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  found regclass := pg_catalog.to_regclass(name);
+BEGIN
+  IF found IS NULL
+     OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_sequence AS s WHERE s.seqrelid = found) THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
+  RETURN found;
+END $$;
 
 -- Numbers and dates.
 CREATE OR REPLACE FUNCTION oracompat.trunc(n numeric) RETURNS numeric
@@ -321,6 +479,41 @@ BEGIN
   RAISE NOTICE USING MESSAGE = 'package variables undone', ERRCODE = 'OPV02';
 END $$;
 
+-- A value as a PL/SQL variable takes it: what does not fit is ORA-06502, the
+-- condition a VALUE_ERROR handler catches.
+CREATE OR REPLACE FUNCTION oracompat.plsql_text(value text, length integer) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF pg_catalog.length(value) > length THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: character string buffer too small'
+      USING ERRCODE = 'OR502';
+  END IF;
+  RETURN value;
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.plsql_number(value numeric, places integer, scale integer)
+RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  rounded numeric := CASE WHEN places IS NULL THEN value ELSE pg_catalog.round(value, scale) END;
+BEGIN
+  IF places IS NOT NULL AND abs(rounded) >= power(10::numeric, places - scale) THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: number precision too large'
+      USING ERRCODE = 'OR502';
+  END IF;
+  RETURN rounded;
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.plsql_number(value text, places integer, scale integer)
+RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF value IS NOT NULL AND value <> ''
+     AND value !~ '^\s*[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?\s*$' THEN
+    RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error: character to number conversion error'
+      USING ERRCODE = 'OR502';
+  END IF;
+  RETURN oracompat.plsql_number(CAST(NULLIF(value, '') AS numeric), places, scale);
+END $$;
+
 CREATE OR REPLACE FUNCTION oracompat.raise_application_error(num numeric, message text)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
@@ -360,11 +553,47 @@ END $$;
 
 )sql";
 
+// The languages the server names days and months in besides English, which it
+// writes itself.
+constexpr std::string_view kDateLanguages[] = {"BRAZILIAN PORTUGUESE", "SPANISH"};
+
+template <std::size_t N>
+std::string namesArray(const std::array<std::string_view, N>& names) {
+    std::string out = "ARRAY[";
+    for (std::size_t i = 0; i < N; ++i)
+        out += (i > 0 ? ", '" : "'") + std::string(names[i]) + '\'';
+    return out + ']';
+}
+
+std::string namesCase(std::string_view language, std::string_view kind, const std::string& names) {
+    return "    WHEN '" + std::string(language) + '/' + std::string(kind) + "' THEN RETURN " +
+           names + ";\n";
+}
+
+// Month and day names of a date language in capitals, Sunday the first day:
+// the embedded database's own, so both name them alike.
+std::string dateNamesFunction() {
+    std::string out =
+        "CREATE OR REPLACE FUNCTION oracompat.date_names(language text, kind text) "
+        "RETURNS text[]\nLANGUAGE plpgsql IMMUTABLE AS $$\nBEGIN\n"
+        "  CASE pg_catalog.upper(btrim(language)) || '/' || kind\n";
+    for (std::string_view name : kDateLanguages) {
+        const sqlite::DateLanguage& language = sqlite::dateLanguage(name);
+        out += namesCase(name, "MONTH", namesArray(language.months));
+        out += namesCase(name, "MON", namesArray(language.monthAbbreviations));
+        out += namesCase(name, "DAY", namesArray(language.days));
+        out += namesCase(name, "DY", namesArray(language.dayAbbreviations));
+    }
+    return out +
+           "    ELSE RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL "
+           "function';\n  END CASE;\nEND $$;\n";
+}
+
 }  // namespace
 
 // Last, so that a script that failed half-way is installed again.
 std::string compatibilitySchemaScript() {
-    return std::string(kScript) +
+    return std::string(kScript) + dateNamesFunction() +
            "CREATE OR REPLACE FUNCTION oracompat.version() RETURNS integer\n"
            "LANGUAGE sql IMMUTABLE AS $$ SELECT " +
            std::to_string(kCompatibilitySchemaVersion) + " $$;\n";

@@ -184,7 +184,8 @@ void PostgresConnection::configureSession() {
         "set_config('max_parallel_workers_per_gather', '8', false), "
         "set_config('client_min_messages', 'notice', false), "
         "set_config('oracompat.nls_date_format', 'DD-MON-RR', false), "
-        "set_config('oracompat.nls_numeric_characters', '.,', false)",
+        "set_config('oracompat.nls_numeric_characters', '.,', false), "
+        "set_config('oracompat.nls_date_language', 'AMERICAN', false)",
         1, nullptr, values, nullptr, nullptr, 0));
     if (failed(result.get()))
         throw oracleErrorFromPostgres(result.get(), nullptr);

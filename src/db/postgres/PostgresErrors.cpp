@@ -1,6 +1,8 @@
 #include "db/postgres/PostgresErrors.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -70,39 +72,61 @@ DatabaseError foreignKeyError(const PGresult* result, const PostgresTranslation*
                                  ") violated - child record found");
 }
 
-DatabaseError missingRelationError(const std::string& message,
-                                   const PostgresTranslation* statement) {
-    if (statement != nullptr) {
-        for (const std::string& sequence : statement->sequences) {
-            if (message == "relation \"" + sequence + "\" does not exist")
-                return oracleError(2289, "sequence does not exist");
-        }
+// The byte where the server's character position (from 1) starts.
+size_t byteOffset(std::string_view text, long position) {
+    long characters = 0;
+    for (size_t offset = 0; offset < text.size(); ++offset) {
+        const bool starts = (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
+        if (starts && ++characters == position)
+            return offset;
     }
-    return oracleError(942, "table or view does not exist");
+    return text.size();
 }
 
-// The server writes `column "name" does not exist` or `column t.name does not
-// exist`; Oracle names the identifier as written: "T"."NAME".
-DatabaseError invalidIdentifierError(std::string_view message) {
-    constexpr std::string_view kColumn = "column ";
-    const size_t end = message.find(" does not exist");
-    if (!message.starts_with(kColumn) || end == std::string_view::npos)
-        return oracleError(904, "invalid identifier");
-    std::string_view name = message.substr(kColumn.size(), end - kColumn.size());
-    name = name.substr(0, name.find(" of relation "));
+// The name at `offset`: quoted or bare parts joined by dots, written as
+// Oracle names it ("T"."NAME").
+std::string oracleNamePath(std::string_view text, size_t offset) {
     std::string path;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t dot = name.find('.', start);
-        std::string_view part = name.substr(start, dot - start);
-        if (part.size() >= 2 && part.front() == '"' && part.back() == '"')
-            part = part.substr(1, part.size() - 2);
-        path += (path.empty() ? "\"" : ".\"") + oracleName(part) + '"';
-        if (dot == std::string_view::npos)
+    while (offset < text.size()) {
+        std::string part;
+        if (text[offset] == '"') {
+            for (++offset; offset < text.size(); ++offset) {
+                if (text[offset] == '"' && (offset + 1 >= text.size() || text[offset + 1] != '"'))
+                    break;
+                if (text[offset] == '"')
+                    ++offset;
+                part += text[offset];
+            }
+            ++offset;
+        } else {
+            while (offset < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[offset])) || text[offset] == '_' ||
+                    text[offset] == '$'))
+                part += text[offset++];
+        }
+        if (part.empty())
             break;
-        start = dot + 1;
+        path += (path.empty() ? "\"" : ".\"") + oracleName(part) + '"';
+        if (offset >= text.size() || text[offset] != '.')
+            break;
+        ++offset;
     }
-    return oracleError(904, path + ": invalid identifier");
+    return path;
+}
+
+// The server points at the column in the text it parsed: the statement, or
+// within a block the block's own SQL. Its message is in the server's language.
+DatabaseError invalidIdentifierError(const PGresult* result, const PostgresTranslation* statement) {
+    std::string text = field(result, PG_DIAG_INTERNAL_QUERY);
+    std::string position = field(result, PG_DIAG_INTERNAL_POSITION);
+    if (text.empty() && statement != nullptr) {
+        text = statement->sql;
+        position = field(result, PG_DIAG_STATEMENT_POSITION);
+    }
+    const std::string path =
+        position.empty() ? std::string()
+                         : oracleNamePath(text, byteOffset(text, std::atol(position.c_str())));
+    return oracleError(904, path.empty() ? "invalid identifier" : path + ": invalid identifier");
 }
 
 DatabaseError overflowError(const PostgresTranslation* statement) {
@@ -131,9 +155,9 @@ DatabaseError oracleErrorFromPostgres(const PGresult* result,
     if (state == "23503")
         return foreignKeyError(result, statement);
     if (state == "42P01")
-        return missingRelationError(message, statement);
+        return oracleError(942, "table or view does not exist");
     if (state == "42703")
-        return invalidIdentifierError(message);
+        return invalidIdentifierError(result, statement);
     if (state == "42883" || state == "42804" || state == "42725")
         return oracleError(932, "inconsistent datatypes");
     if (state == "22012")

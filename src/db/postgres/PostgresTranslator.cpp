@@ -146,12 +146,9 @@ public:
     PostgresTranslation statement(const ast::Statement& s);
 
 private:
-    PostgresTranslation written(const ast::Statement& s);
-
     const std::vector<Token>& tokens_;
     const BlockContext* block_;
     const ServerNameLookup* serverName_;
-    std::vector<std::string> sequences_;
     // While the select list of a query with nested aggregates is written:
     // the inner aggregates, which a grouped subquery computes for the outer
     // ones, and whether an outer aggregate's argument is being written.
@@ -201,12 +198,6 @@ private:
 };
 
 PostgresTranslation Writer::statement(const ast::Statement& s) {
-    PostgresTranslation t = written(s);
-    t.sequences = std::move(sequences_);
-    return t;
-}
-
-PostgresTranslation Writer::written(const ast::Statement& s) {
     PostgresTranslation t;
     using StatementKind = ast::Statement::Kind;
     switch (s.kind) {
@@ -543,12 +534,9 @@ std::string Writer::name(const ast::Expr& e) {
     if (parts.size() >= 2 &&
         (isPseudoColumn(parts.back(), "NEXTVAL") || isPseudoColumn(parts.back(), "CURRVAL"))) {
         const std::string sequence = qualifiedName(parts, parts.size() - 1);
-        std::string serverName;
-        for (size_t i = 0; i + 1 < parts.size(); ++i)
-            serverName += (i > 0 ? "." : "") + swapAsciiCase(parts[i].name);
-        sequences_.push_back(serverName);
         const char* call = parts.back().name == "NEXTVAL" ? "nextval" : "currval";
-        return "CAST(" + std::string(call) + '(' + stringLiteral(sequence) + ") AS numeric)";
+        return "CAST(pg_catalog." + std::string(call) + '(' + compat("sequence") + '(' +
+               stringLiteral(sequence) + ")) AS numeric)";
     }
     if (serverName_ != nullptr && *serverName_ && parts.size() == 3) {
         if (std::optional<std::string> known =

@@ -24,9 +24,6 @@ struct PostgresTranslation {
     enum class Write { None, Insert, Update, Delete };
     Write write = Write::None;
     std::string table;  // the written table's PostgreSQL name, as the server reports it
-    // The sequences it takes NEXTVAL or CURRVAL of, "schema.name" as the
-    // server names them, for telling a missing sequence from a missing table.
-    std::vector<std::string> sequences;
 };
 
 // Translates one Oracle SELECT, INSERT, UPDATE or DELETE. Every identifier is

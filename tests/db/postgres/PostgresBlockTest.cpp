@@ -76,7 +76,9 @@ private:
             " ('VORNA.PKG_BLOCO.V_CANCELANDO', 'numeric', '0', false),"
             " ('VORNA.PKG_BLOCO.V_DATA', 'timestamp', NULL, false);"
             "CREATE TABLE vorna_pcp.bloco_filho (id numeric(10) CONSTRAINT fk_bloco_filho"
-            " REFERENCES vorna_pcp.bloco);");
+            " REFERENCES vorna_pcp.bloco);"
+            "CREATE TABLE vorna_pcp.lote_texto (texto varchar(20), quantidade numeric(5,2));"
+            "INSERT INTO vorna_pcp.lote_texto VALUES ('abc', 12.5);");
         created = true;
     }
 };
@@ -178,6 +180,36 @@ TEST_F(PostgresBlocks, ErrorsAndHandlersAsOracle) {
          "END;",
          {},
          "ORA-12899: value too large for column | "},
+        {"DECLARE v VARCHAR2(2); BEGIN v := :c || 'abc'; END;",
+         {Value("9")},
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small | "},
+        {"DECLARE v VARCHAR2(2) := 'abc'; BEGIN NULL; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small | "},
+        {"DECLARE v VARCHAR2(2); BEGIN SELECT texto INTO v FROM vorna_pcp.lote_texto; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character string buffer too small | "},
+        {"DECLARE v NUMBER; BEGIN SELECT texto INTO v FROM vorna_pcp.lote_texto; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error | "},
+        {"DECLARE v NUMBER(2); t VARCHAR2(5); BEGIN SELECT quantidade, 'ab' INTO v, t"
+         " FROM vorna_pcp.lote_texto; INSERT INTO vorna_pcp.bloco (id, texto) VALUES (v, t); END;",
+         {},
+         "ok | 13:ab"},
+        {"DECLARE v NUMBER(3); BEGIN v := 1000; END;",
+         {},
+         "ORA-06502: PL/SQL: numeric or value error: number precision too large | "},
+        {"DECLARE v NUMBER; BEGIN v := 'x' || :c; END;",
+         {Value("9")},
+         "ORA-06502: PL/SQL: numeric or value error: character to number conversion error | "},
+        {"DECLARE v VARCHAR2(2); BEGIN v := 'abc'; EXCEPTION WHEN VALUE_ERROR THEN"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'value'); END;",
+         {},
+         "ok | 1:value"},
+        {"DECLARE n NUMBER(6,2) := 1.005 * 2; i INTEGER := 2.5; t VARCHAR2(4) := 0.5;"
+         " BEGIN INSERT INTO vorna_pcp.bloco (id, texto, quantidade) VALUES (i, t, n); END;",
+         {},
+         "ok | 3:.5"},
         {"BEGIN INSERT INTO vorna_pcp.caixa (numero, lote) VALUES (31, 99); END;",
          {},
          "ORA-02291: integrity constraint (VORNA_PCP.FK_CAIXA_LOTE) violated - parent key not "
@@ -187,6 +219,25 @@ TEST_F(PostgresBlocks, ErrorsAndHandlersAsOracle) {
          "ORA-02292: integrity constraint (VORNA_PCP.FK_CAIXA_LOTE) violated - child record "
          "found | "},
     });
+}
+
+// Oracle names what a block's statement lacks: a sequence as such, a column
+// by its name (Oracle reports both as the block is compiled, each line's
+// error holding these texts).
+TEST_F(PostgresBlocks, NamesWhatABlocksStatementLacks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DECLARE v NUMBER; BEGIN SELECT vorna_pcp.sq_nada.nextval INTO v FROM dual; END;",
+         "ORA-02289: sequence does not exist"},
+        {"DECLARE v NUMBER; BEGIN SELECT vorna_pcp.bloco.nextval INTO v FROM dual; END;",
+         "ORA-02289: sequence does not exist"},
+        {"BEGIN UPDATE vorna_pcp.bloco b SET texto = 'x' WHERE b.nada = 1; END;",
+         "ORA-00904: \"B\".\"NADA\": invalid identifier"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, \"Situação\") VALUES (1, 'x'); END;",
+         "ORA-00904: \"Situação\": invalid identifier"},
+    };
+    for (const auto& [block, oracle] : cases)
+        EXPECT_NE(outcome(block).find(oracle), std::string::npos) << block << '\n'
+                                                                  << outcome(block);
 }
 
 // A handler takes over from the statement that failed, which alone is
@@ -224,6 +275,57 @@ TEST_F(PostgresBlocks, AHandlerUndoesOnlyTheStatementThatFailed) {
     }
 }
 
+// What fails outside a statement (a condition, a loop's query or bounds, an
+// inner block's declaration) is handled as a failed statement is: the block's
+// earlier work stays. A handled block's own declaration fails to its caller.
+TEST_F(PostgresBlocks, WhatFailsOutsideAStatementKeepsTheBlocksEarlierWork) {
+    const std::string before = "BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); ";
+    const std::string handler =
+        "EXCEPTION WHEN ZERO_DIVIDE THEN"
+        " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'h'); END;";
+    const std::string failing[] = {
+        "IF 1 / 0 = 1 THEN NULL; END IF; ",
+        "IF 1 = 2 THEN NULL; ELSIF 1 / 0 = 1 THEN NULL; ELSE NULL; END IF; ",
+        "FOR r IN (SELECT 1 / 0 x FROM dual) LOOP NULL; END LOOP; ",
+        "FOR i IN 1 .. 1 / 0 LOOP NULL; END LOOP; ",
+        "WHILE 1 / 0 = 1 LOOP NULL; END LOOP; ",
+        "LOOP EXIT WHEN 1 / 0 = 1; END LOOP; ",
+        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; END; ",
+        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
+        " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'inner'); END; ",
+    };
+    for (const std::string& part : failing) {
+        execute("DELETE FROM vorna_pcp.bloco");
+        EXPECT_EQ(outcome(before + part + handler), "ok | 1:a,2:h") << part;
+    }
+    expectOutcomes({
+        {"DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'own'); END;",
+         {},
+         "ORA-01476: divisor is equal to zero | "},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " FOR r IN (SELECT id FROM vorna_pcp.bloco ORDER BY id) LOOP"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (r.id + 10, 'l');"
+         "   IF r.id = 2 THEN RAISE NO_DATA_FOUND; END IF;"
+         " END LOOP;"
+         " EXCEPTION WHEN NO_DATA_FOUND THEN"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'h'); END;",
+         {},
+         "ok | 1:a,2:b,3:h,11:l,12:l"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " FOR r IN (SELECT id FROM vorna_pcp.bloco ORDER BY id) LOOP"
+         "   BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (r.id, 'dup');"
+         "   EXCEPTION WHEN DUP_VAL_ON_INDEX THEN"
+         "     INSERT INTO vorna_pcp.bloco (id, texto) VALUES (r.id + 10, 'h'); END;"
+         " END LOOP;"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         "ok | 1:a,2:b,11:h,12:h"},
+    });
+}
+
 TEST_F(PostgresBlocks, CommitAndRollbackInsideABlockAsOracle) {
     expectOutcomes({
         {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); COMMIT;"
@@ -235,6 +337,48 @@ TEST_F(PostgresBlocks, CommitAndRollbackInsideABlockAsOracle) {
          {},
          "ok | 2:b"},
         {"Begin     \r\n  commit; \r\nEnd;      \r\n", {}, "ok | "},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); COMMIT;"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'b');"
+         " EXCEPTION WHEN DUP_VAL_ON_INDEX THEN"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'h'); END;",
+         {},
+         "ok | 1:a,2:h"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " BEGIN COMMIT; INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " RAISE NO_DATA_FOUND; EXCEPTION WHEN TOO_MANY_ROWS THEN NULL; END;"
+         " EXCEPTION WHEN DUP_VAL_ON_INDEX THEN NULL; END;",
+         {},
+         "ORA-01403: no data found | 1:a"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); ROLLBACK;"
+         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'b');"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         "ok | 2:b"},
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a'); RAISE NO_DATA_FOUND;"
+         " EXCEPTION WHEN NO_DATA_FOUND THEN"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'h'); COMMIT;"
+         "   INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'c'); RAISE; END;",
+         {},
+         "ORA-01403: no data found | 1:a,2:h"},
+    });
+}
+
+// Where the server cannot end the transaction (its cursor or subtransaction
+// would go with it), the block is refused before it runs, never failing into
+// a handler that would swallow the refusal.
+TEST_F(PostgresBlocks, RefusesACommitTheServerCannotRun) {
+    const std::string refused = "ORA-03001: unimplemented feature: COMMIT in ";
+    expectOutcomes({
+        {"BEGIN INSERT INTO vorna_pcp.bloco (id, texto) VALUES (1, 'a');"
+         " FOR r IN (SELECT 1 x FROM dual) LOOP COMMIT; END LOOP;"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         (refused + "a query loop of a block with handlers on PostgreSQL | ").c_str()},
+        {"BEGIN BEGIN RAISE NO_DATA_FOUND; EXCEPTION WHEN NO_DATA_FOUND THEN COMMIT; END;"
+         " EXCEPTION WHEN OTHERS THEN NULL; END;",
+         {},
+         (refused + "a handler of a block inside another block with handlers on PostgreSQL | ")
+             .c_str()},
     });
 }
 

@@ -103,6 +103,49 @@ TEST_F(PostgresDialectCases, NumbersAndDatesAsOracle) {
     });
 }
 
+// Day and month names in the date language of the call's NLS argument, or
+// else of the session, as the plant's VORNA.SET_NLS_PARAMETERS leaves it.
+TEST_F(PostgresDialectCases, NamesDaysAndMonthsInTheDateLanguage) {
+    const std::string thursday = "TO_DATE('03/04/2008', 'DD/MM/YYYY')";
+    const auto named = [&](const char* model, const char* language) {
+        return "TO_CHAR(" + thursday + ", '" + model + "', 'NLS_DATE_LANGUAGE = " + language + "')";
+    };
+    expectEvaluated({
+        {named("DAY\"|\"", "BRAZILIAN PORTUGUESE").c_str(), "'QUINTA-FEIRA |'"},
+        {named("fmDay, DD \"de\" Month", "BRAZILIAN PORTUGUESE").c_str(),
+         "'Quinta-Feira, 3 de Abril'"},
+        {named("DY MON dy mon", "BRAZILIAN PORTUGUESE").c_str(), "'QUI ABR qui abr'"},
+        {named("Month\"|\"", "SPANISH").c_str(), "'Abril     |'"},
+        {named("DDD DD MM MI", "SPANISH").c_str(), "'094 03 04 00'"},
+        {named("fmDay", "ENGLISH").c_str(), "'Thursday'"},
+        {named("fmDD Month YYYY fmDD", "AMERICAN").c_str(), "'3 April 2008 03'"},
+        {named("DAY", "KLINGON").c_str(),
+         "ORA-12702: invalid NLS parameter string used in SQL function"},
+    });
+    EXPECT_EQ(evaluated("TO_CHAR(" + thursday + ", 'DD MON')"), "'03 APR'");
+    PostgresServer::instance().runNative(
+        "CREATE OR REPLACE PROCEDURE vorna.usar_idioma(idioma text) LANGUAGE sql AS"
+        " $$ SELECT set_config('oracompat.nls_date_language', idioma, false) $$;"
+        "GRANT EXECUTE ON PROCEDURE vorna.usar_idioma(text) TO vorna");
+    execute("BEGIN vorna.usar_idioma('BRAZILIAN PORTUGUESE'); END;");
+    EXPECT_EQ(evaluated("TO_CHAR(" + thursday + ", 'DD MON')"), "'03 ABR'");
+    EXPECT_EQ(evaluated("TO_CHAR(" + thursday + ")"), "'03-ABR-08'");
+    EXPECT_EQ(evaluated(named("DD MON", "AMERICAN")), "'03 APR'");
+    expectEvaluated({
+        {"TO_CHAR(TO_DATE('15-FEV-2026', 'DD-MON-YYYY'), 'YYYY-MM-DD')", "'2026-02-15'"},
+        {"TO_CHAR(TO_DATE('sábado, 1 de março de 2008', 'Day, DD \"de\" Month \"de\" YYYY'),"
+         " 'YYYY-MM-DD')",
+         "'2008-03-01'"},
+        {"TO_CHAR(TO_DATE('15-MAR-2026', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE=AMERICAN'),"
+         " 'YYYY-MM-DD')",
+         "'2026-03-15'"},
+        {"TO_CHAR(TO_DATE('15-DIC-2026', 'DD-MON-YYYY', 'NLS_DATE_LANGUAGE = SPANISH'),"
+         " 'YYYY-MM-DD')",
+         "'2026-12-15'"},
+        {"TO_DATE('15-FEB-2026', 'DD-MON-YYYY')", "ORA-01843: not a valid month"},
+    });
+}
+
 // Texts that mean something to PostgreSQL and nothing to Oracle.
 TEST_F(PostgresDialectCases, PostgresSpecialTextsStayPlain) {
     expectEvaluated({

@@ -119,6 +119,8 @@ TEST_F(PostgresServerObjectsTest, PackageRoutinesAnswerAsOracle) {
          "1"},
         {"BEGIN VORNA.SET_NLS_PARAMETERS; END;", "no rows"},
         {"SELECT TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY')) FROM dual", "05/03/2024"},
+        {"SELECT TO_CHAR(TO_DATE('05/02/2024', 'DD/MM/YYYY'), 'DD-MON-YYYY') FROM dual",
+         "05-FEV-2024"},
         {"SELECT TO_CHAR(1234.5, 'FM9G990D00') FROM dual", "1.234,50"},
         {"BEGIN vorna_pcp.pkg_conta_corrente_lote.incluir(7, null, null, null, null, null, null,"
          " null, 'CX7', null, 12.5, 7, 1, 'PRD', null, 'S', 0); END;",
