@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FailuresOutsideAStatement.h"
 #include "db/Exceptions.h"
 #include "db/sqlite/PlsqlValues.h"
 #include "db/sqlite/ServerObjects.h"
@@ -304,18 +305,8 @@ TEST_F(PlsqlBlockTest, WhatFailsOutsideAStatementKeepsTheBlocksEarlierWork) {
     const std::string before = "BEGIN INSERT INTO LOTE (ID, CAIXA) VALUES (1, 'a'); ";
     const std::string handler =
         "EXCEPTION WHEN ZERO_DIVIDE THEN INSERT INTO LOTE (ID, CAIXA) VALUES (2, 'h'); END;";
-    const std::string failing[] = {
-        "IF 1 / 0 = 1 THEN NULL; END IF; ",
-        "IF 1 = 2 THEN NULL; ELSIF 1 / 0 = 1 THEN NULL; ELSE NULL; END IF; ",
-        "FOR r IN (SELECT 1 / 0 x FROM dual) LOOP NULL; END LOOP; ",
-        "FOR i IN 1 .. 1 / 0 LOOP NULL; END LOOP; ",
-        "WHILE 1 / 0 = 1 LOOP NULL; END LOOP; ",
-        "LOOP EXIT WHEN 1 / 0 = 1; END LOOP; ",
-        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; END; ",
-        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
-        " INSERT INTO LOTE (ID, CAIXA) VALUES (3, 'inner'); END; ",
-    };
-    for (const std::string& part : failing)
+    for (const std::string& part :
+         failuresOutsideAStatement("INSERT INTO LOTE (ID, CAIXA) VALUES "))
         EXPECT_EQ(outcome(before + part + handler), "ok 1:a 2:h") << part;
     const std::pair<const char*, const char*> cases[] = {
         {"DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "../FailuresOutsideAStatement.h"
 #include "PostgresTest.h"
 
 namespace {
@@ -283,18 +284,8 @@ TEST_F(PostgresBlocks, WhatFailsOutsideAStatementKeepsTheBlocksEarlierWork) {
     const std::string handler =
         "EXCEPTION WHEN ZERO_DIVIDE THEN"
         " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (2, 'h'); END;";
-    const std::string failing[] = {
-        "IF 1 / 0 = 1 THEN NULL; END IF; ",
-        "IF 1 = 2 THEN NULL; ELSIF 1 / 0 = 1 THEN NULL; ELSE NULL; END IF; ",
-        "FOR r IN (SELECT 1 / 0 x FROM dual) LOOP NULL; END LOOP; ",
-        "FOR i IN 1 .. 1 / 0 LOOP NULL; END LOOP; ",
-        "WHILE 1 / 0 = 1 LOOP NULL; END LOOP; ",
-        "LOOP EXIT WHEN 1 / 0 = 1; END LOOP; ",
-        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; END; ",
-        "DECLARE v NUMBER := 1 / 0; BEGIN NULL; EXCEPTION WHEN OTHERS THEN"
-        " INSERT INTO vorna_pcp.bloco (id, texto) VALUES (3, 'inner'); END; ",
-    };
-    for (const std::string& part : failing) {
+    for (const std::string& part :
+         failuresOutsideAStatement("INSERT INTO vorna_pcp.bloco (id, texto) VALUES ")) {
         execute("DELETE FROM vorna_pcp.bloco");
         EXPECT_EQ(outcome(before + part + handler), "ok | 1:a,2:h") << part;
     }
