@@ -20,7 +20,7 @@ bool isAscii(std::string_view name) {
 }
 
 // Names in ASCII have no letter outside a to z to fold; only another
-// alphabet ("ı" is an upper-case "I") needs the full rule.
+// alphabet ("ı" upper-cases to "I") needs the full rule.
 bool sameParamName(std::string_view a, std::string_view b) {
     if (isAscii(a) && isAscii(b))
         return db::sameName(a, b);
