@@ -68,12 +68,15 @@ BareLabelLoop::~BareLabelLoop() {
     sqlite3_close(db_);
 }
 
+// The layout's use is recorded after the label has been sent, as the engine
+// records it: the database waits idle while the printer answers.
 void BareLabelLoop::print(int64_t prelabel, const std::string& label) {
-    runStatements(prelabel);
+    readLabel(prelabel);
     sendLabel(printerPort_, label);
+    recordLayoutUse();
 }
 
-void BareLabelLoop::runStatements(int64_t prelabel) {
+void BareLabelLoop::readLabel(int64_t prelabel) {
     layout_->bind(1, plant::kLayoutProductZpl);
     readAll(*layout_);
     company_->bind(1, kBareLabelCompany);
@@ -84,6 +87,9 @@ void BareLabelLoop::runStatements(int64_t prelabel) {
     readAll(*zpl_);
     data_->bind(1, kBareLabelLanguage).bind(2, prelabel);
     readAll(*data_);
+}
+
+void BareLabelLoop::recordLayoutUse() {
     usage_->bind(1, bareLabelNow()).bind(2, plant::kLayoutProductZpl);
     usage_->run();
 }

@@ -14,7 +14,8 @@ class SqliteStatement;
 // What a product pre-label costs without the label engine: the statements a
 // ZPL label runs, written for SQLite and prepared once, and the label's bytes
 // sent over a fresh loopback connection with the host status question, the
-// answer awaited, as the engine sends and confirms them.
+// answer awaited, as the engine sends and confirms them, in the engine's
+// order (the layout's use recorded once the label is sent).
 class BareLabelLoop {
 public:
     BareLabelLoop(const std::filesystem::path& plantFile, uint16_t printerPort);
@@ -25,7 +26,8 @@ public:
     void print(int64_t prelabel, const std::string& label);
 
 private:
-    void runStatements(int64_t prelabel);
+    void readLabel(int64_t prelabel);
+    void recordLayoutUse();
 
     sqlite3* db_ = nullptr;
     uint16_t printerPort_;

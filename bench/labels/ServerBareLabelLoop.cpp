@@ -72,12 +72,16 @@ void ServerBareLabelLoop::run(const char* name, std::initializer_list<std::strin
                                 nullptr, nullptr, 0));
 }
 
+// The layout's use is recorded after the label has been sent, as the engine
+// records it: the server waits idle while the printer answers, and waking it
+// costs the next statement a slower round trip.
 void ServerBareLabelLoop::print(int64_t prelabel, const std::string& label) {
-    runStatements(prelabel);
+    readLabel(prelabel);
     sendLabel(printerPort_, label);
+    recordLayoutUse();
 }
 
-void ServerBareLabelLoop::runStatements(int64_t prelabel) {
+void ServerBareLabelLoop::readLabel(int64_t prelabel) {
     const std::string layout = std::to_string(plant::kLayoutProductZpl);
     const std::string company = std::to_string(kBareLabelCompany);
     run("layout", {layout});
@@ -85,5 +89,8 @@ void ServerBareLabelLoop::runStatements(int64_t prelabel) {
     run("resolution", {company, station_});
     run("zpl", {layout});
     run("data", {std::to_string(kBareLabelLanguage), std::to_string(prelabel)});
-    run("usage", {std::to_string(bareLabelNow()), layout});
+}
+
+void ServerBareLabelLoop::recordLayoutUse() {
+    run("usage", {std::to_string(bareLabelNow()), std::to_string(plant::kLayoutProductZpl)});
 }

@@ -8,8 +8,8 @@
 struct pg_conn;
 
 // BareLabelLoop on a plant database on a PostgreSQL server: the same
-// statements written for PostgreSQL and prepared once over raw libpq, then
-// the label sent and confirmed as BareLabelLoop sends it.
+// statements written for PostgreSQL and prepared once over raw libpq, and
+// the label sent and confirmed between them as BareLabelLoop sends it.
 class ServerBareLabelLoop {
 public:
     ServerBareLabelLoop(const db::ConnectParams& params, uint16_t printerPort);
@@ -22,7 +22,8 @@ public:
 private:
     void prepare(const char* name, const char* sql);
     void run(const char* name, std::initializer_list<std::string> params);
-    void runStatements(int64_t prelabel);
+    void readLabel(int64_t prelabel);
+    void recordLayoutUse();
 
     pg_conn* conn_;
     uint16_t printerPort_;

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Engine.h"
-#include "db/Tokenizer.h"
+#include "db/ParsedTexts.h"
 
 namespace db {
 
@@ -17,13 +17,11 @@ void Statement::parse() {
     if (parsed_)
         return;
     text_ = sql_.text();
-    Tokenized tokenized = tokenize(text_);
-    ParamList params = ParamList::fromTokens(tokenized.tokens);
+    const std::shared_ptr<const ParsedText> parsed = ParsedTexts::global().of(text_);
+    ParamList params = parsed->params;
     params.keepValuesOf(params_);
     params_ = std::move(params);
-    blank_ = tokenized.error.empty();
-    for (const Token& token : tokenized.tokens)
-        blank_ = blank_ && token.isTrivia();
+    blank_ = parsed->blank;
     parsed_ = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -91,8 +93,13 @@ bool NetworkPrinterChannel::tryConnect(const addrinfo& address) {
             errno = error;
         }
     }
-    if (connected)
+    if (connected) {
+        // The exchange is a question and its answer: a small segment must
+        // never wait for the printer's delayed acknowledgement.
+        const int on = 1;
+        ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         return true;
+    }
     const int reason = errno;
     ::close(socket_);
     socket_ = -1;
@@ -109,10 +116,17 @@ bool NetworkPrinterChannel::waitFor(short events, int timeoutMs) {
     return result > 0;
 }
 
+// When the question follows at close, the label's last bytes wait for it in
+// the socket, so both leave in one segment and the printer wakes once.
 void NetworkPrinterChannel::write(const std::string& bytes) {
+    const int flags = MSG_NOSIGNAL | (settings_.asksStatus ? MSG_MORE : 0);
+    sendAll(bytes, flags);
+}
+
+void NetworkPrinterChannel::sendAll(const std::string& bytes, int flags) {
     size_t sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, flags);
         if (n >= 0) {
             sent += static_cast<size_t>(n);
             continue;
@@ -139,7 +153,7 @@ Delivery NetworkPrinterChannel::close() {
 // The printer reads its input in order, so its answer comes only after the
 // label's last byte; silence, a reset or a close before it loses the label.
 PrinterHostStatus NetworkPrinterChannel::askHostStatus() {
-    write(kHostStatusQuestion);
+    sendAll(kHostStatusQuestion, MSG_NOSIGNAL);
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.sendTimeoutMs);
     HostStatusAnswer answer;
     char buffer[512];

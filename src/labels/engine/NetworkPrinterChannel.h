@@ -43,6 +43,7 @@ public:
 private:
     bool tryConnect(const addrinfo& address);
     bool waitFor(short events, int timeoutMs);
+    void sendAll(const std::string& bytes, int flags);
     PrinterHostStatus askHostStatus();
     void closeSocket();
 

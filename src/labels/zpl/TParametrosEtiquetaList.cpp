@@ -1,8 +1,10 @@
 #include "labels/zpl/TParametrosEtiquetaList.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "db/Exceptions.h"
+#include "db/SameName.h"
 
 namespace labels {
 
@@ -10,6 +12,19 @@ namespace {
 
 QString upperName(std::string_view name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper();
+}
+
+bool isAscii(std::string_view name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Names in ASCII have no letter outside a to z to fold; only another
+// alphabet ("ı" upper-cases to "I") needs the full rule.
+bool sameParamName(std::string_view a, std::string_view b) {
+    if (isAscii(a) && isAscii(b))
+        return db::sameName(a, b);
+    return upperName(a) == upperName(b);
 }
 
 }  // namespace
@@ -31,9 +46,8 @@ PParametrosEtiqueta TParametrosEtiquetaList::Get(int index) const {
 }
 
 PParametrosEtiqueta TParametrosEtiquetaList::GetParam(std::string_view paramName) const {
-    const QString wanted = upperName(paramName);
     for (const auto& item : items_) {
-        if (upperName(item->nome) == wanted)
+        if (sameParamName(item->nome, paramName))
             return item.get();
     }
     return nullptr;
