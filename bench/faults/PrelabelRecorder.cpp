@@ -1,16 +1,15 @@
 #include "PrelabelRecorder.h"
 
+#include "workstation/PrelabelRecording.h"
+
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
 #include "db/Command.h"
-#include "db/NumberText.h"
 #include "db/Query.h"
-#include "host/DatabaseHelpers.h"
 #include "labels/engine/PrintJournal.h"
 #include "labels/engine/TGeraEtiquetaTesteira.h"
-#include "plant/DemoLayouts.h"
 
 namespace {
 
@@ -52,15 +51,7 @@ void PrelabelRecorder::aguardarVaga() const {
 }
 
 void PrelabelRecorder::registrarUma() {
-    const double seq = host::obterProximoSequencial("vorna_pcp.sq_pre_etiqueta");
-    labels::JournalEntry registro;
-    registro.id = host::obterProximoSequencial("vorna_pcp.sq_impressao_etiqueta");
-    registro.idPreEtiqueta = db::Value(seq);
-    registro.numeroCaixa = db::floatToStr(seq);
-    registro.porta = porta_;
-    registro.idLayout = static_cast<double>(plant::kLayoutProductZpl);
-    registro.idIdioma = db::Value(1.0);
-    registro.codigoEmpresa = db::Value(1.0);
+    const labels::JournalEntry registro = registroDeNovaPreEtiqueta(porta_);
 
     db::Command insert(kBanco);
     insert.sql().assign({
@@ -76,7 +67,7 @@ void PrelabelRecorder::registrarUma() {
         insert.sql().add(line);
     insert.sql().add(";");
     insert.sql().add("end;");
-    insert.paramByName("seq").setAsFloat(seq);
+    insert.paramByName("seq").setAsFloat(registro.idPreEtiqueta.asFloat());
     insert.paramByName("sequencial_produto").setAsFloat(sequencialProduto_);
     insert.paramByName("id_familia_rendimento").setAsFloat(idFamilia_);
     insert.paramByName("id_linha_producao").setAsFloat(idLinhaProducao_);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "BarCodeOf.h"
 #include "GatedPrinter.h"
 #include "JobPlant.h"
 #include "PrinterSettingsFile.h"
@@ -56,15 +57,6 @@ WorkstationLog readLog(const std::string& path) {
             log.confirmed.push_back(id);
     }
     return log;
-}
-
-std::string barCodeOf(const std::string& label) {
-    const std::string start = "^BCN,120,Y,N,N^FD";
-    const std::size_t at = label.find(start);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t from = at + start.size();
-    return label.substr(from, label.find("^FS", from) - from);
 }
 
 class CrashRecovery : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BarCodeOf.h"
 #include "PrinterSettingsFile.h"
 #include "RenderFixture.h"
 #include "db/NumberText.h"
@@ -29,12 +30,6 @@ constexpr const char* kBanco = "Data_Base";
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-std::string barCodeOf(const std::string& label) {
-    const std::string start = "^BCN,120,Y,N,N^FD";
-    const std::size_t from = label.find(start) + start.size();
-    return label.substr(from, label.find("^FS", from) - from);
 }
 
 // Journaled labels of the demo product through the engine, with the

@@ -124,6 +124,17 @@ protected:
             {waitingFor});
     }
 
+    // The label reaches the printer, whose answer waits until the sessions
+    // have ended.
+    JournalEntry printAndEndSessionsWhileThePrinterHoldsIt(GatedPrinter& gated) {
+        const JournalEntry label = record(gated.address());
+        print(label);
+        waitFor([&] { return gated.received().size() == 1; });
+        endSessions();
+        gated.open();
+        return label;
+    }
+
     static void waitFor(const std::function<bool()>& condition) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!condition() && std::chrono::steady_clock::now() < deadline)
@@ -161,11 +172,7 @@ private:
 TEST_F(ServerFailure, ASessionEndedMidJobFailsTheLabelAndTheLibraryLogsOnAgainToJournalIt) {
     startLibrary();
     GatedPrinter gated(0);
-    const JournalEntry label = record(gated.address());
-    print(label);
-    waitFor([&] { return gated.received().size() == 1; });
-    endSessions();
-    gated.open();
+    const JournalEntry label = printAndEndSessionsWhileThePrinterHoldsIt(gated);
 
     EXPECT_EQ(outcomes().at(label.id), PrintState::Failed);
     const JournalEntry journaled = plant_->journalEntry(label.id);
@@ -228,11 +235,7 @@ TEST_F(ServerFailure, AnAttachedSessionThatEndsIsNeverReplacedBehindTheHost) {
     empresa.execute();
 
     GatedPrinter gated(0);
-    const JournalEntry label = record(gated.address());
-    print(label);
-    waitFor([&] { return gated.received().size() == 1; });
-    endSessions();
-    gated.open();
+    const JournalEntry label = printAndEndSessionsWhileThePrinterHoldsIt(gated);
 
     EXPECT_EQ(outcomes().at(label.id), PrintState::Failed);
     ASSERT_EQ(pauses().size(), 1u);

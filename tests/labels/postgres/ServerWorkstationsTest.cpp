@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "../BarCodeOf.h"
 #include "PostgresServer.h"
 #include "ServerPlant.h"
 #include "ServerSettingsFile.h"
@@ -31,15 +32,6 @@ using namespace std::chrono_literals;
 constexpr int kWorkstations = 8;
 constexpr int kLabelsEach = 500;
 constexpr int kLabels = kWorkstations * kLabelsEach;
-
-std::string barCodeOf(const std::string& label) {
-    const std::string start = "^BCN,120,Y,N,N^FD";
-    const std::size_t at = label.find(start);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t from = at + start.size();
-    return label.substr(from, label.find("^FS", from) - from);
-}
 
 // One product's row of the pre-label overview.
 struct OverviewRow {

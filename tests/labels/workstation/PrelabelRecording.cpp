@@ -11,7 +11,7 @@ constexpr const char* kBanco = "Data_Base";
 
 }  // namespace
 
-labels::JournalEntry registrarPreEtiqueta(const std::string& porta, const std::string& estacao) {
+labels::JournalEntry registroDeNovaPreEtiqueta(const std::string& porta) {
     const double seq = host::obterProximoSequencial("vorna_pcp.sq_pre_etiqueta");
     labels::JournalEntry registro;
     registro.id = host::obterProximoSequencial("vorna_pcp.sq_impressao_etiqueta");
@@ -21,6 +21,11 @@ labels::JournalEntry registrarPreEtiqueta(const std::string& porta, const std::s
     registro.idLayout = static_cast<double>(plant::kLayoutProductZpl);
     registro.idIdioma = db::Value(1.0);
     registro.codigoEmpresa = db::Value(1.0);
+    return registro;
+}
+
+labels::JournalEntry registrarPreEtiqueta(const std::string& porta, const std::string& estacao) {
+    const labels::JournalEntry registro = registroDeNovaPreEtiqueta(porta);
     db::Command insert(kBanco);
     insert.sql().assign({
         "begin",
@@ -35,7 +40,7 @@ labels::JournalEntry registrarPreEtiqueta(const std::string& porta, const std::s
         insert.sql().add(line);
     insert.sql().add(";");
     insert.sql().add("end;");
-    insert.paramByName("seq").setAsFloat(seq);
+    insert.paramByName("seq").setAsFloat(registro.idPreEtiqueta.asFloat());
     labels::PrintJournal::atribuirFila(insert.params(), registro, estacao);
     insert.execute();
     return registro;
